@@ -1,0 +1,77 @@
+#pragma once
+#include <string>
+
+#include "platform/MessageArg.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+
+// A behaviour attached to a node. The scene calls, in this order over its
+// life: Awake (when its node is first active in a scene), OnEnable, Start
+// (before its first frame), then every frame FixedUpdate / Update /
+// LateUpdate, OnDisable when it or its node is switched off, OnDestroy.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    Node* node() const { return node_; }
+    Scene* scene() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and on a node that is active in a scene.
+    bool isActiveAndEnabled() const;
+
+    // ---- routines (see Routine.h); stopped when the node is deactivated or destroyed
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRunning(RoutineHandle handle) const;
+
+    // ---- delayed messages to this component's OnMessage, in scaled time
+    void Invoke(const std::string& message, float seconds);
+    void CancelInvoke(const std::string& message);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& message) const;
+
+    // ---- messages delivered now (shortcuts for the node's)
+    bool SendMessage(const std::string& message, const MessageArg& arg = {}, bool require = true);
+    bool BroadcastMessage(const std::string& message, const MessageArg& arg = {}, bool require = true);
+
+    // A named message arrived; return true when this component answers that name.
+    virtual bool OnMessage(const std::string& message, const MessageArg& arg) {
+        (void)message;
+        (void)arg;
+        return false;
+    }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // The node's children were added, removed or reordered.
+    virtual void OnTransformChildrenChanged() {}
+    // The node's rectangle changed size (its own or through its parent's).
+    virtual void OnRectTransformDimensionsChange() {}
+
+private:
+    friend class Node;
+    friend class Scene;
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableDelivered_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

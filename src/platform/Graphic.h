@@ -1,0 +1,26 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+
+namespace engine {
+
+// Something the renderer draws in its node's rectangle and the event system
+// can hit: the base of Image and Text.
+class Graphic : public Component {
+public:
+    glm::vec4 color{1, 1, 1, 1};
+    bool raycastTarget = true;
+
+    // Bumped by anything that changes how the graphic looks, so the shell
+    // can tell whether a redraw is needed.
+    static inline unsigned long changeCounter = 0;
+    static void MarkChanged() { ++changeCounter; }
+
+    void SetColor(glm::vec4 c) {
+        color = c;
+        MarkChanged();
+    }
+};
+
+}  // namespace engine

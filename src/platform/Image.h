@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+#include "platform/Graphic.h"
+#include "platform/Sprite.h"
+
+namespace engine {
+
+// Draws a sprite (or a plain colour when it has none) over its node's rectangle.
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Sliced };
+
+    std::shared_ptr<Sprite> sprite;
+    Type type = Type::Simple;
+    bool preserveAspect = false;
+
+    void SetSprite(std::shared_ptr<Sprite> s) {
+        sprite = std::move(s);
+        MarkChanged();
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "platform/Resources.h"
+#include "support/SceneFixture.h"
+
+using namespace engine;
+
+namespace {
+// Records its lifecycle calls and answers the message "Ping".
+struct Recorder : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::string label = "r";
+    int pings = 0;
+    MessageArg lastArg;
+    void Note(const std::string& what) {
+        if (journal) journal->push_back(label + "." + what);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    bool OnMessage(const std::string& m, const MessageArg& arg) override {
+        if (m != "Ping") return false;
+        ++pings;
+        lastArg = arg;
+        return true;
+    }
+};
+struct Other : Component {};
+}  // namespace
+
+class SceneTest : public SceneFixture {
+protected:
+    std::vector<std::string> j;
+};
+
+TEST_F(SceneTest, LifecycleOrderAcrossActivationAndDestroy) {
+    auto built = std::make_unique<Node>("N");
+    auto* r = built->AddComponent<Recorder>();
+    r->journal = &j;
+    EXPECT_TRUE(j.empty()) << "a detached node wakes nothing";
+    Node* n = root->AddChild(std::move(built));
+    EXPECT_EQ(j, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update"}));
+    j.clear();
+    n->SetActive(false);
+    Step();
+    n->SetActive(true);
+    EXPECT_EQ(j, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
+    j.clear();
+    scene.Destroy(n);
+    EXPECT_EQ(n->parent(), root) << "destroyed nodes stay until the end of the frame";
+    EXPECT_EQ(root->childCount(), 1u);
+    Weak<Recorder> weak(r);
+    Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"r.Update", "r.OnDisable", "r.OnDestroy"}));
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(root->childCount(), 0u);
+}
+
+TEST_F(SceneTest, StartRunsBeforeFirstUpdateForComponentsAddedLater) {
+    Step();
+    auto built = std::make_unique<Node>("Late");
+    built->AddComponent<Recorder>()->journal = &j;
+    root->AddChild(std::move(built));
+    Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update"}));
+}
+
+TEST_F(SceneTest, InactiveAndDisabledComponentsDoNotUpdate) {
+    Node* parent = root->CreateChild("P");
+    auto* r = parent->CreateChild("C")->AddComponent<Recorder>();
+    r->journal = &j;
+    parent->SetActive(false);
+    j.clear();
+    Step(2);
+    EXPECT_TRUE(j.empty());
+    parent->SetActive(true);
+    r->SetEnabled(false);
+    j.clear();
+    Step();
+    EXPECT_EQ(j, (std::vector<std::string>{}));
+}
+
+TEST_F(SceneTest, FindByTypeTagAndNameSeeActiveNodesOnly) {
+    Node* a = root->CreateChild("Alpha");
+    a->SetTag("Special");
+    a->AddComponent<Other>();
+    Node* b = root->CreateChild("Beta");
+    b->SetTag("Special");
+    EXPECT_EQ(scene.Find("Alpha"), a);
+    EXPECT_EQ(scene.FindWithTag("Special"), a);
+    EXPECT_EQ(scene.FindGameObjectsWithTag("Special").size(), 2u);
+    EXPECT_EQ(scene.FindObjectOfType<Other>(), a->GetComponent<Other>());
+    a->SetActive(false);
+    EXPECT_EQ(scene.Find("Alpha"), nullptr);
+    EXPECT_EQ(scene.FindWithTag("Special"), b);
+    EXPECT_EQ(scene.FindObjectOfType<Other>(), nullptr);
+}
+
+TEST_F(SceneTest, InstantiateSetsFieldsBeforeAwake) {
+    struct Reads : Component {
+        int value = 0;
+        int seenAtAwake = -1;
+        void Awake() override { seenAtAwake = value; }
+    };
+    Resources::RegisterTemplate("Thing", [] {
+        auto n = std::make_unique<Node>("Thing");
+        n->AddComponent<Reads>();
+        return n;
+    });
+    Node* made = scene.Instantiate("Thing", root, [](Node& n) { n.GetComponent<Reads>()->value = 7; });
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->parent(), root);
+    EXPECT_EQ(made->GetComponent<Reads>()->seenAtAwake, 7);
+    EXPECT_EQ(scene.Instantiate("NoSuchTemplate", root), nullptr);
+    EXPECT_TRUE(Log::Contains("The resource NoSuchTemplate could not be loaded"));
+}
+
+TEST_F(SceneTest, MessagesSendBroadcastAndRequire) {
+    Node* top = root->CreateChild("Top");
+    auto* r1 = top->AddComponent<Recorder>();
+    Node* mid = top->CreateChild("Mid");
+    auto* r2 = mid->AddComponent<Recorder>();
+    Node* off = top->CreateChild("Off");
+    auto* r3 = off->AddComponent<Recorder>();
+    off->SetActive(false);
+
+    EXPECT_TRUE(top->SendMessage("Ping", 3));
+    EXPECT_EQ(r1->pings, 1);
+    EXPECT_EQ(r2->pings, 0);
+    EXPECT_EQ(std::get<int>(r1->lastArg), 3);
+
+    EXPECT_TRUE(top->BroadcastMessage("Ping", 0.5f));
+    EXPECT_EQ(r1->pings, 2);
+    EXPECT_EQ(r2->pings, 1);
+    EXPECT_EQ(r3->pings, 0) << "inactive descendants are skipped";
+    EXPECT_FLOAT_EQ(std::get<float>(r2->lastArg), 0.5f);
+
+    Log::Clear();
+    EXPECT_FALSE(mid->SendMessage("Nobody", true, false));
+    EXPECT_TRUE(Log::Captured().empty());
+    EXPECT_FALSE(mid->SendMessage("Nobody"));
+    EXPECT_TRUE(Log::Contains("SendMessage Nobody has no receiver!"));
+}
+
+TEST_F(SceneTest, DestroyedParentTakesChildrenAndWeakReferencesSeeIt) {
+    Node* p = root->CreateChild("P");
+    Node* c = p->CreateChild("C");
+    Weak<Node> wp(p), wc(c);
+    scene.Destroy(p);
+    EXPECT_TRUE(c->IsDestroyed());
+    EXPECT_TRUE(wc);
+    scene.FlushDestroyed();
+    EXPECT_FALSE(wp);
+    EXPECT_FALSE(wc);
+}
