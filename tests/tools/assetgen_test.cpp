@@ -1,0 +1,286 @@
+// Checks the folder the build's asset generator wrote (KLONDIKE_ASSETS):
+// that everything the game loads is there, with the sizes, layout and
+// encodings the loaders assume.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kRoot = KLONDIKE_ASSETS;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+    const std::string text = ReadText(path);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Strict standard-alphabet decoding: padding only at the end, no line breaks.
+std::optional<std::vector<uint8_t>> DecodeBase64(const std::string& text) {
+    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    if (text.empty() || text.size() % 4 != 0) return std::nullopt;
+    const size_t padding = text.size() - text.find_last_not_of('=') - 1;
+    if (padding > 2) return std::nullopt;
+    std::vector<uint8_t> out;
+    uint32_t bits = 0;
+    int count = 0;
+    for (size_t i = 0; i < text.size() - padding; ++i) {
+        const size_t v = kAlphabet.find(text[i]);
+        if (v == std::string::npos) return std::nullopt;
+        bits = bits << 6 | uint32_t(v);
+        if (++count == 4) {
+            out.push_back(uint8_t(bits >> 16));
+            out.push_back(uint8_t(bits >> 8));
+            out.push_back(uint8_t(bits));
+            bits = 0;
+            count = 0;
+        }
+    }
+    if (count == 2) out.push_back(uint8_t(bits >> 4));
+    if (count == 3) {
+        out.push_back(uint8_t(bits >> 10));
+        out.push_back(uint8_t(bits >> 2));
+    }
+    return out;
+}
+
+// A decoded image as RGBA32, freed on scope exit.
+struct Picture {
+    SDL_Surface* surface = nullptr;
+
+    explicit Picture(SDL_Surface* loaded) {
+        if (loaded) {
+            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Picture() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    int Width() const { return surface->w; }
+    int Height() const { return surface->h; }
+    const uint8_t* Pixel(int x, int y) const {
+        return static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch + size_t(x) * 4;
+    }
+    uint8_t Alpha(int x, int y) const { return Pixel(x, y)[3]; }
+    // Share of the pixels more opaque than half.
+    double CoveredFraction() const {
+        size_t covered = 0;
+        for (int y = 0; y < Height(); ++y)
+            for (int x = 0; x < Width(); ++x) covered += Alpha(x, y) > 128;
+        return double(covered) / (double(Width()) * Height());
+    }
+};
+
+Picture LoadPng(const fs::path& path) { return Picture(IMG_Load(path.string().c_str())); }
+
+class GeneratedAssets : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { IMG_Init(IMG_INIT_PNG); }
+};
+
+TEST_F(GeneratedAssets, ManifestListsEveryRequiredFileAndEachExists) {
+    const std::vector<std::string> listed = Lines(ReadText(kRoot / "manifest.txt"));
+    ASSERT_FALSE(listed.empty()) << "no manifest in " << kRoot;
+    for (const std::string& entry : listed) {
+        const fs::path path = kRoot / entry;
+        ASSERT_TRUE(fs::is_regular_file(path)) << entry;
+        EXPECT_GT(fs::file_size(path), 0u) << entry;
+    }
+
+    std::vector<std::string> required = {"faces/sets.txt", "sounds/pick.wav", "sounds/drop.wav", "sounds/reverse.wav",
+                                         "sounds/click.wav", "ui/panel.png", "ui/button.png", "ui/slot.png"};
+    for (int i = 1; i <= 7; ++i) required.push_back("faces/set" + std::to_string(i) + ".png");
+    for (int i = 1; i <= 4; ++i) required.push_back("backs/back" + std::to_string(i) + ".png");
+    for (int i = 1; i <= 5; ++i) {
+        required.push_back("BG/BG (" + std::to_string(i) + ").txt");
+        required.push_back("BG/preview" + std::to_string(i) + ".png");
+    }
+    for (const char* icon : {"undo", "hint", "newgame", "replay", "options", "shop", "exit", "sound", "close",
+                             "arrow_up", "arrow_down", "stock_reset", "coin", "star", "particle", "spinner"})
+        required.push_back(std::string("icons/") + icon + ".png");
+    const std::set<std::string> inManifest(listed.begin(), listed.end());
+    for (const std::string& path : required) EXPECT_TRUE(inManifest.count(path)) << path << " missing from manifest";
+}
+
+TEST_F(GeneratedAssets, FaceAtlasesAreThirteenByFourCardCellsWithRoundedCorners) {
+    const std::vector<std::string> names = Lines(ReadText(kRoot / "faces/sets.txt"));
+    ASSERT_EQ(names.size(), 7u);
+    for (const std::string& name : names) EXPECT_FALSE(name.empty());
+
+    constexpr int kCellW = 256, kCellH = 360;
+    for (int set = 1; set <= 7; ++set) {
+        SCOPED_TRACE("set" + std::to_string(set));
+        const Picture atlas = LoadPng(kRoot / ("faces/set" + std::to_string(set) + ".png"));
+        ASSERT_NE(atlas.surface, nullptr) << IMG_GetError();
+        ASSERT_EQ(atlas.Width(), 3328);
+        ASSERT_EQ(atlas.Height(), 1440);
+        // Every cell holds one card: opaque in the middle, see-through in the
+        // rounded corners. A shifted or missing face fails here.
+        for (int id = 0; id < 52; ++id) {
+            const int x = (id % 13) * kCellW, y = (id / 13) * kCellH;
+            EXPECT_EQ(atlas.Alpha(x + kCellW / 2, y + 4), 255) << "card " << id;
+            EXPECT_EQ(atlas.Alpha(x + 2, y + kCellH / 2), 255) << "card " << id;
+            EXPECT_EQ(atlas.Alpha(x, y), 0) << "card " << id;
+            EXPECT_EQ(atlas.Alpha(x + kCellW - 1, y + kCellH - 1), 0) << "card " << id;
+        }
+    }
+}
+
+// Ink on one face of a light-paper set, the border left out.
+struct Ink {
+    int pixels = 0;
+    int red = 0;
+};
+
+Ink InkOfCell(const Picture& atlas, int id) {
+    const int x0 = (id % 13) * 256, y0 = (id / 13) * 360;
+    Ink ink;
+    for (int y = y0 + 8; y < y0 + 352; ++y)
+        for (int x = x0 + 8; x < x0 + 248; ++x) {
+            const uint8_t* p = atlas.Pixel(x, y);
+            const bool red = p[0] - p[1] > 80;
+            if (red || p[0] + p[1] + p[2] < 3 * 170) {
+                ++ink.pixels;
+                ink.red += red;
+            }
+        }
+    return ink;
+}
+
+TEST_F(GeneratedAssets, ClassicFacesSitInCardIdOrder) {
+    const Picture atlas = LoadPng(kRoot / "faces/set1.png");
+    ASSERT_NE(atlas.surface, nullptr) << IMG_GetError();
+    for (int suit = 0; suit < 4; ++suit) {
+        const bool redSuit = suit == 1 || suit == 2;  // diamonds, hearts
+        int previous = 0;
+        for (int rank = 1; rank <= 13; ++rank) {
+            const int id = 13 * suit + rank - 1;
+            const Ink ink = InkOfCell(atlas, id);
+            ASSERT_GT(ink.pixels, 0) << "card " << id;
+            EXPECT_EQ(ink.red * 2 > ink.pixels, redSuit) << "card " << id;
+            // From 2 to 10 each rank adds a pip, so a column out of order
+            // breaks the rise.
+            if (rank >= 3 && rank <= 10) {
+                EXPECT_GT(ink.pixels, previous) << "card " << id;
+            }
+            previous = ink.pixels;
+        }
+    }
+}
+
+TEST_F(GeneratedAssets, ImagesHaveTheSizesTheGameLaysOut) {
+    struct Case {
+        std::string path;
+        int width, height;
+        bool transparentCorner;
+    };
+    std::vector<Case> cases = {{"ui/panel.png", 96, 96, true},
+                               {"ui/button.png", 64, 64, true},
+                               {"ui/slot.png", 256, 360, true}};
+    for (int i = 1; i <= 4; ++i) cases.push_back({"backs/back" + std::to_string(i) + ".png", 256, 360, true});
+    for (int i = 1; i <= 5; ++i) cases.push_back({"BG/preview" + std::to_string(i) + ".png", 108, 192, false});
+    for (const char* icon : {"undo", "hint", "newgame", "replay", "options", "shop", "exit", "sound", "close",
+                             "arrow_up", "arrow_down", "stock_reset", "coin", "star", "particle", "spinner"})
+        cases.push_back({std::string("icons/") + icon + ".png", 128, 128, true});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Picture picture = LoadPng(kRoot / c.path);
+        ASSERT_NE(picture.surface, nullptr) << IMG_GetError();
+        EXPECT_EQ(picture.Width(), c.width);
+        EXPECT_EQ(picture.Height(), c.height);
+        EXPECT_EQ(picture.Alpha(0, 0), c.transparentCorner ? 0 : 255);
+        // Not blank: a drawn shape covers a fair part of every image.
+        EXPECT_GT(picture.CoveredFraction(), 0.02);
+    }
+}
+
+TEST_F(GeneratedAssets, BackgroundTextsAreOneLineOfBase64HoldingAPortraitPng) {
+    const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = "BG/BG (" + std::to_string(i) + ").txt";
+        SCOPED_TRACE(name);
+        const std::string text = ReadText(kRoot / name);
+        ASSERT_EQ(text.find_first_of("\r\n"), std::string::npos);
+        const auto bytes = DecodeBase64(text);
+        ASSERT_TRUE(bytes.has_value()) << "not strict Base64";
+        ASSERT_GE(bytes->size(), sizeof kSignature);
+        EXPECT_EQ(std::memcmp(bytes->data(), kSignature, sizeof kSignature), 0);
+
+        const Picture picture(IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1));
+        ASSERT_NE(picture.surface, nullptr) << IMG_GetError();
+        // 1080×1920 or a smaller image of the same 9:16 shape.
+        EXPECT_EQ(picture.Width() * 16, picture.Height() * 9);
+        EXPECT_GE(picture.Width(), 540);
+        EXPECT_EQ(picture.Alpha(picture.Width() / 2, picture.Height() / 2), 255);
+    }
+}
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+uint16_t Le16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+
+TEST_F(GeneratedAssets, SoundsAreShortMono16BitClipsThatNeverClip) {
+    for (const char* name : {"pick", "drop", "reverse", "click"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> wav = ReadBytes(kRoot / "sounds" / (std::string(name) + ".wav"));
+        ASSERT_GE(wav.size(), 44u);
+        EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+        EXPECT_EQ(Le32(wav, 4), wav.size() - 8);
+        EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
+        EXPECT_EQ(Le16(wav, 20), 1);  // PCM
+        EXPECT_EQ(Le16(wav, 22), 1);  // mono
+        EXPECT_EQ(Le32(wav, 24), 44100u);
+        EXPECT_EQ(Le16(wav, 34), 16);
+        ASSERT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
+        const uint32_t dataBytes = Le32(wav, 40);
+        ASSERT_EQ(dataBytes, wav.size() - 44);
+        const double seconds = dataBytes / 2 / 44100.0;
+        EXPECT_GT(seconds, 0.02);
+        EXPECT_LT(seconds, 0.5);
+
+        // Audible but with headroom, and silent at both ends so playback
+        // starts and stops without a click.
+        int peak = 0;
+        for (size_t at = 44; at + 1 < wav.size(); at += 2) peak = std::max(peak, std::abs(int(int16_t(Le16(wav, at)))));
+        const double dbfs = 20 * std::log10(peak / 32767.0);
+        EXPECT_GT(dbfs, -12.0);
+        EXPECT_LT(dbfs, -3.0);
+        EXPECT_LT(std::abs(int(int16_t(Le16(wav, 44)))), 300);
+        EXPECT_LT(std::abs(int(int16_t(Le16(wav, wav.size() - 2)))), 300);
+    }
+}
+
+}  // namespace
