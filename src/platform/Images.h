@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ImageData.h"
+
+namespace engine {
+
+// PNG and JPEG decoding and PNG encoding, in memory. Needs no SDL_Init.
+class Images {
+public:
+    // The pixels of a PNG or JPEG file; nullopt (and a log line) otherwise.
+    static std::optional<ImageData> Decode(const std::vector<uint8_t>& bytes);
+    // The same without logging, for threads other than the main one: the
+    // reason for a failure goes to error.
+    static std::optional<ImageData> TryDecode(const std::vector<uint8_t>& bytes, std::string& error);
+    // A PNG file of image; nullopt (and a log line) when image is malformed.
+    static std::optional<std::vector<uint8_t>> EncodePng(const ImageData& image);
+
+    // Larger images are refused before decoding: a small compressed file can
+    // claim an enormous size, and downloaded files are not trusted.
+    static constexpr int kMaxSide = 16384;
+    static constexpr int64_t kMaxPixels = 4096LL * 4096LL;
+
+    static constexpr const char* kDecodeFailedLine = "Images: could not decode an image";
+    static constexpr const char* kEncodeFailedLine = "Images: could not encode an image";
+};
+
+}  // namespace engine
