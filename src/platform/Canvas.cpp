@@ -1,0 +1,93 @@
+#include "platform/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Graphic.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+
+namespace engine {
+
+namespace {
+// The enabled canvas nearest above node (the node itself included), or null.
+Canvas* EnclosingCanvas(const Node* node) {
+    for (const Node* n = node; n; n = n->parent())
+        for (auto* canvas : n->GetComponents<Canvas>())
+            if (canvas->enabled()) return canvas;
+    return nullptr;
+}
+
+void CollectGraphics(Node& top, std::vector<Graphic*>& out) {
+    top.Walk([&](Node& n) {
+        for (auto* graphic : n.GetComponents<Graphic>())
+            if (graphic->enabled()) out.push_back(graphic);
+    }, false);
+}
+}  // namespace
+
+float Canvas::ComputeScaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
+    // Averaging in log space makes a screen twice as wide and half as tall as
+    // the reference come out at 1, whichever way it is turned.
+    float logWidth = std::log2(screen.x / reference.x);
+    float logHeight = std::log2(screen.y / reference.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+void Canvas::FitScreen(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::Warning("Canvas: ignored a screen size that is not positive");
+        return;
+    }
+    float factor = ComputeScaleFactor(glm::vec2(width, height), referenceResolution, matchWidthOrHeight);
+    scaleFactor_ = factor;
+    fittedWidth_ = width;
+    fittedHeight_ = height;
+    Node* n = node();
+    n->SetLocalScale({factor, factor, 1.0f});
+    n->SetPivot({0.5f, 0.5f});
+    n->SetSizeDelta({width / factor, height / factor});
+    glm::vec3 at = n->position();
+    n->SetPosition({width * 0.5f, height * 0.5f, at.z});
+    Graphic::MarkChanged();
+}
+
+bool Canvas::IsNested() const { return node()->parent() && EnclosingCanvas(node()->parent()); }
+
+void Canvas::Awake() { LateUpdate(); }
+
+void Canvas::LateUpdate() {
+    // A nested canvas lives in its parent canvas's units; only a top canvas follows the screen.
+    if (IsNested()) {
+        scaleFactor_ = EnclosingCanvas(node()->parent())->scaleFactor();
+        return;
+    }
+    if (Screen::width() != fittedWidth_ || Screen::height() != fittedHeight_)
+        FitScreen(Screen::width(), Screen::height());
+}
+
+std::vector<Canvas*> Canvas::AllInDrawOrder(const Scene& scene) {
+    std::vector<Canvas*> out;
+    scene.Walk([&](Node& n) {
+        Canvas* canvas = EnclosingCanvas(&n);
+        if (canvas && canvas->node() == &n && !canvas->IsNested()) out.push_back(canvas);
+    });
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder(const Scene& scene) {
+    std::vector<Graphic*> out;
+    for (Canvas* canvas : AllInDrawOrder(scene)) CollectGraphics(*canvas->node(), out);
+    scene.Walk([&](Node& n) {
+        if (EnclosingCanvas(&n)) return;
+        for (auto* graphic : n.GetComponents<Graphic>())
+            if (graphic->enabled()) out.push_back(graphic);
+    });
+    return out;
+}
+
+}  // namespace engine

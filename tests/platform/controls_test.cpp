@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "platform/Button.h"
+#include "platform/GroupFader.h"
+#include "platform/Toggle.h"
+#include "platform/ToggleGroup.h"
+#include "support/UiSceneFixture.h"
+
+using namespace engine;
+
+class ControlsTest : public UiSceneFixture {
+protected:
+    Button* AddButton(Node* parent, glm::vec2 at) {
+        auto* button = AddBox(parent, "Button", {200, 80}, at)->AddComponent<Button>();
+        button->AddListener([this] { ++clicks; });
+        return button;
+    }
+    // Toggles side by side at y = 500, every change written as "<index>:<0|1>".
+    std::vector<Toggle*> AddToggles(int count, ToggleGroup* group) {
+        std::vector<Toggle*> toggles;
+        for (int i = 0; i < count; ++i) {
+            auto* t = AddBox(root, "Toggle" + std::to_string(i), {80, 80}, {100.0f + 100 * i, 500})->AddComponent<Toggle>();
+            t->onValueChanged.AddListener([this, i](bool on) { changes.push_back(std::to_string(i) + ":" + (on ? "1" : "0")); });
+            t->SetGroup(group);
+            toggles.push_back(t);
+        }
+        return toggles;
+    }
+    glm::vec2 At(const Toggle* t) const { return glm::vec2(t->node()->position()); }
+
+    int clicks = 0;
+    std::vector<std::string> changes;
+};
+
+// ---------------------------------------------------------------- buttons
+
+TEST_F(ControlsTest, TappedButtonClicksOnlyWhenInteractable) {
+    struct Case {
+        const char* name;
+        std::function<void(Button*, Node* holder)> setup;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"plain", [](Button*, Node*) {}, 1},
+        {"button not interactable", [](Button* b, Node*) { b->SetInteractable(false); }, 0},
+        {"ancestor fader not interactable", [](Button*, Node* h) { h->AddComponent<GroupFader>()->interactable = false; }, 0},
+        {"button component disabled", [](Button* b, Node*) { b->SetEnabled(false); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clicks = 0;
+        Node* holder = root->CreateChild("Holder");
+        Button* button = AddButton(holder, {300, 300});
+        c.setup(button, holder);
+        pointer.Tap({300, 300});
+        Step();
+        EXPECT_EQ(clicks, c.clicks) << "by tap";
+        EXPECT_EQ(button->Press(), c.clicks == 1) << "Press answers as a tap would";
+        EXPECT_EQ(clicks, 2 * c.clicks) << "by Press";
+        scene.Destroy(holder);
+        Step();
+    }
+}
+
+TEST_F(ControlsTest, ListenersRunInOrderAndOnlyThoseThereWhenTheClickBegan) {
+    Button* button = AddButton(root, {300, 300});
+    std::vector<int> order;
+    button->AddListener([&] {
+        order.push_back(1);
+        button->AddListener([&] { order.push_back(3); });
+    });
+    button->AddListener([&] { order.push_back(2); });
+    button->Press();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, ButtonThatDestroysItselfOnClickIsSafe) {
+    Button* button = AddButton(root, {300, 300});
+    button->AddListener([&] { scene.Destroy(button->node()); });
+    pointer.Tap({300, 300});
+    Step();
+    pointer.Tap({300, 300});
+    Step();
+    EXPECT_EQ(clicks, 1);
+}
+
+// ---------------------------------------------------------------- toggles
+
+TEST_F(ControlsTest, TapFlipsAToggleAndReportsTheValue) {
+    auto toggles = AddToggles(1, nullptr);
+    Image* check = AddBox(toggles[0]->node(), "Check", {40, 40}, At(toggles[0]))->GetComponent<Image>();
+    check->raycastTarget = false;
+    toggles[0]->SetGraphic(check);
+    EXPECT_FALSE(check->enabled()) << "the check mark shows the value";
+    pointer.Tap(At(toggles[0]));
+    Step();
+    EXPECT_TRUE(toggles[0]->isOn());
+    EXPECT_TRUE(check->enabled());
+    pointer.Tap(At(toggles[0]));
+    Step();
+    EXPECT_FALSE(toggles[0]->isOn());
+    EXPECT_EQ(changes, (std::vector<std::string>{"0:1", "0:0"}));
+
+    toggles[0]->SetIsOn(true, false);
+    EXPECT_TRUE(toggles[0]->isOn());
+    EXPECT_EQ(changes.size(), 2u) << "a silent change raises nothing";
+    toggles[0]->SetInteractable(false);
+    pointer.Tap(At(toggles[0]));
+    Step();
+    EXPECT_TRUE(toggles[0]->isOn()) << "a toggle that is not interactable ignores taps";
+}
+
+TEST_F(ControlsTest, GroupKeepsOneToggleOn) {
+    auto* group = root->AddComponent<ToggleGroup>();
+    auto toggles = AddToggles(3, group);
+    toggles[0]->SetIsOn(true);
+    changes.clear();
+
+    pointer.Tap(At(toggles[2]));
+    Step();
+    EXPECT_EQ(group->ActiveToggles(), (std::vector<Toggle*>{toggles[2]}));
+    EXPECT_EQ(changes, (std::vector<std::string>{"0:0", "2:1"})) << "the others go off first";
+
+    changes.clear();
+    pointer.Tap(At(toggles[2]));
+    Step();
+    EXPECT_TRUE(toggles[2]->isOn()) << "the one that is on stays on";
+    EXPECT_TRUE(changes.empty());
+
+    toggles[1]->SetIsOn(true, false);
+    EXPECT_EQ(group->ActiveToggles(), (std::vector<Toggle*>{toggles[1]}));
+    EXPECT_TRUE(changes.empty()) << "a silent change is silent for the others too";
+}
+
+TEST_F(ControlsTest, GroupThatAllowsSwitchOffLetsTheLastGo) {
+    auto* group = root->AddComponent<ToggleGroup>();
+    group->allowSwitchOff = true;
+    auto toggles = AddToggles(2, group);
+    toggles[1]->SetIsOn(true);
+    pointer.Tap(At(toggles[1]));
+    Step();
+    EXPECT_FALSE(group->AnyTogglesOn());
+    EXPECT_EQ(changes, (std::vector<std::string>{"1:1", "1:0"}));
+}
+
+TEST_F(ControlsTest, GroupMembershipChanges) {
+    auto* group = root->AddComponent<ToggleGroup>();
+    auto toggles = AddToggles(3, group);
+    toggles[0]->SetIsOn(true);
+    toggles[1]->SetGroup(nullptr);
+    toggles[1]->SetIsOn(true);
+    EXPECT_TRUE(toggles[0]->isOn()) << "a toggle that left the group no longer affects it";
+
+    toggles[1]->SetGroup(group);
+    EXPECT_FALSE(toggles[0]->isOn()) << "joining while on turns the others off";
+
+    scene.Destroy(toggles[1]->node());
+    Step();
+    toggles[2]->SetIsOn(true);
+    EXPECT_EQ(group->ActiveToggles(), (std::vector<Toggle*>{toggles[2]})) << "a destroyed member is dropped";
+
+    group->SetAllTogglesOff();
+    EXPECT_FALSE(group->AnyTogglesOn()) << "even where switching off is not allowed";
+    EXPECT_FALSE(group->allowSwitchOff);
+}
