@@ -1,0 +1,108 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/GameSceneAssets.h"
+#include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/EventSystem.h"
+#include "platform/FilePrefs.h"
+#include "platform/Files.h"
+#include "platform/FrameLoop.h"
+#include "platform/Network.h"
+#include "platform/Scene.h"
+#include "platform/SimulatedPointer.h"
+
+namespace engine {
+class Window;
+}
+
+namespace klondike {
+
+// The running game: the services (preferences in the data folder, files,
+// network, application, audio), the scene of one run with its frame loop and
+// event system, and in windowed mode the window around them. Headless, the
+// clock is manual and frames are stepped by the caller.
+class Game {
+public:
+    explicit Game(GameOptions options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Sets up the services and the first run. False (and a log line) when the
+    // window cannot be opened.
+    bool Start();
+    // Ends the run and starts a new one with the same data folder and
+    // options, as a fresh start of the program would (the given deck deals again).
+    void Restart();
+
+    // Headless: one frame of this many seconds.
+    void Step(double seconds = 1.0 / 60.0);
+    // Windowed: the main loop until the window closes or the game quits; the exit status.
+    int RunWindowed();
+
+    // Presses the active, interactable button or toggle of that name, as a tap
+    // would; false when there is none or it does not take input now.
+    bool PressControl(const std::string& name);
+    // The keyboard shortcuts: Ctrl+Z undo, H hint, N new game, R replay,
+    // Space draws from the stock, Escape closes the open pop-up.
+    enum class Key { Undo, Hint, NewGame, Replay, Draw, Close };
+    void HandleKey(Key key);
+    // Screen size (the window's, or the headless screen's).
+    void Resize(int width, int height);
+
+    // Headless pointer gestures at scene positions (pixels, origin bottom
+    // left), stepped frame by frame as a finger would make them:
+    // a tap is one frame; a drag presses (one frame), moves to `to` in
+    // dragSteps frames, and releases (one frame).
+    void TapAt(glm::vec2 at);
+    void DragBetween(glm::vec2 from, glm::vec2 to);
+    static constexpr int kDragSteps = 10;
+
+    const GameOptions& options() const { return options_; }
+    engine::Scene& scene() { return *scene_; }
+    engine::FrameLoop& loop() { return *loop_; }
+    engine::EventSystem& events() { return *events_; }
+    engine::Audio& audio() { return *audio_; }
+    engine::Prefs& prefs() { return *prefs_; }
+    engine::Application& application() { return application_; }
+    const std::string& dataFolder() const { return dataFolder_; }
+    const std::string& assetFolder() const { return assetFolder_; }
+
+    // The asset folder: --assets, else "assets" beside the program, else the installed share folder.
+    static std::string FindAssetFolder(const std::string& given);
+    static constexpr const char* kPrefsFile = "prefs.json";
+    static constexpr const char* kNoWindowLine = "The game window could not be opened";
+
+private:
+    void StartRun();
+    void EndRun();
+    void ResetRunStatics();
+    bool DrawFromStock();
+    bool CloseOpenPopup();
+    void OnPause(bool paused);
+    double IdleWait() const;
+
+    GameOptions options_;
+    std::string dataFolder_;
+    std::string assetFolder_;
+    GameSceneAssets assets_;
+
+    std::unique_ptr<engine::Files> files_;
+    std::unique_ptr<engine::FilePrefs> prefs_;
+    engine::Network network_;
+    engine::Application application_;
+    std::unique_ptr<engine::Audio> audio_;
+    std::unique_ptr<engine::Window> window_;
+
+    std::unique_ptr<engine::Clock> clock_;
+    std::unique_ptr<engine::Scene> scene_;
+    std::unique_ptr<engine::FrameLoop> loop_;
+    std::unique_ptr<engine::EventSystem> events_;
+    engine::SimulatedPointer pointer_;
+};
+
+}  // namespace klondike

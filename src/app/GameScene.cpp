@@ -1,0 +1,702 @@
+#include "app/GameScene.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/GamePopup.h"
+#include "app/OptionsToggles.h"
+#include "app/WinCelebration.h"
+#include "assist/Autocomplete.h"
+#include "assist/HintDimScreen.h"
+#include "assist/HintManager.h"
+#include "cards/Card.h"
+#include "cards/CardSpriteHolder.h"
+#include "common/Constants.h"
+#include "motion/AnimationQueueController.h"
+#include "motion/TweenAnimator.h"
+#include "piles/Foundation.h"
+#include "piles/Stock.h"
+#include "piles/Tableau.h"
+#include "piles/Waste.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/GridLayoutGroup.h"
+#include "platform/GroupFader.h"
+#include "platform/HorizontalLayoutGroup.h"
+#include "platform/Image.h"
+#include "platform/LayoutElement.h"
+#include "platform/Log.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "platform/Toggle.h"
+#include "platform/ToggleGroup.h"
+#include "platform/VerticalLayoutGroup.h"
+#include "scoring/MatchStatistics.h"
+#include "screen/ApplicationPauseWatcher.h"
+#include "screen/BehaviourSettings.h"
+#include "screen/ClickableBehaviour.h"
+#include "screen/DimScreen.h"
+#include "screen/IHUD.h"
+#include "screen/ParticlesDisplayer.h"
+#include "screen/ParticlesPlayer.h"
+#include "screen/RotationAnimation.h"
+#include "screen/ScreenOrientationSwitcher.h"
+#include "screen/Settings.h"
+#include "screen/SoundManager.h"
+#include "screen/UIManager.h"
+#include "table/BoardManager.h"
+#include "themes/CoinManager.h"
+#include "themes/UserPrefs.h"
+#include "undo/SaveManager.h"
+
+namespace klondike {
+
+namespace {
+
+using engine::Node;
+using glm::vec2;
+using glm::vec4;
+
+constexpr vec2 kCard = Constants::baseCardSize;
+constexpr float kColumnGap = 20.0f;
+// The portrait arrangement the orientation switcher starts from: the top row
+// 100 units below the canvas top, the tableau 340 below it.
+constexpr float kTopGridY = -100.0f;
+constexpr float kTableauY = -340.0f;
+constexpr float kTopBarHeight = Constants::TOP_BAR_SIZE;
+constexpr float kSettingsOpenHeight = Settings::posY;
+
+constexpr vec4 kWhite{1, 1, 1, 1};
+constexpr vec4 kTableGreen{0.06f, 0.36f, 0.20f, 1};
+constexpr vec4 kSlotTint{1, 1, 1, 0.35f};
+constexpr vec4 kPanelTint{0.10f, 0.16f, 0.22f, 0.96f};
+constexpr vec4 kButtonTint{0.93f, 0.74f, 0.24f, 1};
+constexpr vec4 kDarkText{0.10f, 0.10f, 0.12f, 1};
+constexpr vec4 kBarTint{0, 0, 0, 0.45f};
+constexpr vec4 kBoxTint{1, 1, 1, 0.9f};
+constexpr vec4 kCheckTint{0.16f, 0.55f, 0.30f, 1};
+
+// Places a node in its parent's rectangle.
+void Place(Node* n, vec2 anchorMin, vec2 anchorMax, vec2 pivot, vec2 anchoredPosition, vec2 sizeDelta) {
+    n->SetAnchors(anchorMin, anchorMax);
+    n->SetPivot(pivot);
+    n->SetSizeDelta(sizeDelta);
+    n->SetAnchoredPosition(anchoredPosition);
+}
+
+void Stretch(Node* n) { Place(n, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}); }
+
+void Centre(Node* n, vec2 size, vec2 offset = {0, 0}) {
+    Place(n, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
+}
+
+engine::Image* AddImage(Node* n, std::shared_ptr<engine::Sprite> sprite, vec4 color, bool raycast) {
+    auto* image = n->AddComponent<engine::Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->raycastTarget = raycast;
+    return image;
+}
+
+engine::Text* AddText(Node* n, const std::string& text, int size, vec4 color,
+                      engine::Text::Alignment alignment = engine::Text::Alignment::MiddleCenter, bool bold = false) {
+    auto* label = n->AddComponent<engine::Text>();
+    label->SetText(text);
+    label->fontSize = size;
+    label->color = color;
+    label->alignment = alignment;
+    label->bold = bold;
+    return label;
+}
+
+// Builds the scene tree detached from the scene, so that every reference is
+// in place before the first component wakes.
+class SceneBuilder {
+public:
+    explicit SceneBuilder(const GameSceneAssets& assets) : assets_(assets) {}
+
+    std::unique_ptr<Node> BuildUiRoot();
+    // After the tree is in the scene: the parts that must wake last.
+    void FinishInScene(Node* root);
+
+private:
+    // ---- controls
+    engine::Button* MakeButton(Node* parent, const std::string& name, const std::string& label, vec2 size,
+                               std::function<void()> onClick, const std::string& icon = "");
+    engine::Toggle* MakeToggle(Node* parent, const std::string& name, const std::string& label,
+                               std::function<void(bool)> onChange);
+    Node* MakeWindow(Node* popup, const std::string& title, vec2 size);
+
+    // ---- the parts of the tree
+    void BuildGameCanvas(Node* ui);
+    void BuildTable(Node* canvas);
+    void BuildTopGrid(Node* table);
+    void BuildTableau(Node* table);
+    void BuildPile(Node* pile, bool raycastSlot);
+    void BuildHintDim(Node* canvas);
+    void BuildAutocomplete(Node* canvas);
+    void BuildSettingsPanel(Node* canvas);
+    void BuildOverlay(Node* canvas, const std::string& name, const std::string& tag);
+    void BuildParticles(Node* canvas);
+    void BuildNoMoreMoves(Node* canvas);
+    void BuildFinish(Node* canvas);
+    void BuildOptions(Node* canvas);
+    void BuildExit(Node* canvas);
+    void BuildTopBar(Node* ui);
+    void WireTable();
+
+    const GameSceneAssets& assets_;
+
+    BoardManager* board_ = nullptr;
+    MatchStatistics* stats_ = nullptr;
+    CoinManager* coins_ = nullptr;
+    CardSpriteHolder* sprites_ = nullptr;
+    Node* cardsPool_ = nullptr;
+    Node* noMoreMoves_ = nullptr;
+    Node* finish_ = nullptr;
+    Node* collectReward_ = nullptr;
+    Node* particles_ = nullptr;
+    Node* options_ = nullptr;
+    engine::GroupFader* exitFader_ = nullptr;
+    engine::Text* finalText_ = nullptr;
+    std::vector<Node*> panels_;        // IHUD panels: built switched off, UIManager wakes them
+    std::vector<GamePopup*> popups_;   // armed once the scene is set up
+};
+
+// ------------------------------------------------------------------ controls
+
+engine::Button* SceneBuilder::MakeButton(Node* parent, const std::string& name, const std::string& label, vec2 size,
+                                         std::function<void()> onClick, const std::string& icon) {
+    Node* n = parent->CreateChild(name);
+    n->SetSizeDelta(size);
+    auto* image = AddImage(n, assets_.button, kButtonTint, true);
+    image->type = engine::Image::Type::Sliced;
+    auto* button = n->AddComponent<engine::Button>();
+    button->AddListener(std::move(onClick));
+    n->AddComponent<ClickableBehaviour>();
+    if (!icon.empty() && assets_.Icon(icon)) {
+        Node* iconNode = n->CreateChild("Icon");
+        Place(iconNode, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -12}, {72, 72});
+        AddImage(iconNode, assets_.Icon(icon), kDarkText, false);
+        Node* text = n->CreateChild("Label");
+        Place(text, {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {0, 48});
+        AddText(text, label, 26, kDarkText, engine::Text::Alignment::MiddleCenter, true);
+    } else {
+        Node* text = n->CreateChild("Label");
+        Stretch(text);
+        AddText(text, label, 38, kDarkText, engine::Text::Alignment::MiddleCenter, true);
+    }
+    return button;
+}
+
+engine::Toggle* SceneBuilder::MakeToggle(Node* parent, const std::string& name, const std::string& label,
+                                         std::function<void(bool)> onChange) {
+    Node* n = parent->CreateChild(name);
+    n->SetSizeDelta({700, 96});
+    // The whole row takes the tap: a transparent image behind box and label.
+    AddImage(n, nullptr, vec4(1, 1, 1, 0), true);
+    auto* toggle = n->AddComponent<engine::Toggle>();
+    n->AddComponent<ClickableBehaviour>();
+
+    Node* box = n->CreateChild("Background");
+    Place(box, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {72, 72});
+    AddImage(box, assets_.button, kBoxTint, false)->type = engine::Image::Type::Sliced;
+    Node* check = box->CreateChild("Checkmark");
+    Centre(check, {48, 48});
+    toggle->SetGraphic(AddImage(check, assets_.button, kCheckTint, false));
+
+    Node* text = n->CreateChild("Label");
+    Place(text, {0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-100, 0});
+    AddText(text, label, 40, kWhite, engine::Text::Alignment::MiddleLeft);
+
+    toggle->onValueChanged.AddListener(std::move(onChange));
+    return toggle;
+}
+
+// A pop-up: a full-screen node (the shared dimmer darkens what lies behind it)
+// holding a centred window with a title.
+Node* SceneBuilder::MakeWindow(Node* popup, const std::string& title, vec2 size) {
+    Stretch(popup);
+    Node* window = popup->CreateChild("Window");
+    Centre(window, size);
+    AddImage(window, assets_.panel, kPanelTint, true)->type = engine::Image::Type::Sliced;
+    Node* heading = window->CreateChild("Title");
+    Place(heading, {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-60, 90});
+    AddText(heading, title, 60, kWhite, engine::Text::Alignment::MiddleCenter, true);
+    return window;
+}
+
+// ------------------------------------------------------------------ the tree
+
+std::unique_ptr<Node> SceneBuilder::BuildUiRoot() {
+    auto ui = std::make_unique<Node>("UI");
+    auto* manager = ui->AddComponent<UIManager>();
+    BuildGameCanvas(ui.get());
+    BuildTopBar(ui.get());
+    WireTable();
+    manager->option = options_;
+    manager->nomore = noMoreMoves_;
+    // The panels start switched off; UIManager wakes them at its creation.
+    for (Node* panel : panels_) panel->SetActive(false);
+    return ui;
+}
+
+void SceneBuilder::BuildGameCanvas(Node* ui) {
+    Node* canvas = ui->CreateChild("GameCanvas");
+    canvas->SetTag("GameCanvas");
+    auto* c = canvas->AddComponent<engine::Canvas>();
+    c->sortOrder = 0;
+    canvas->AddComponent<BehaviourSettings>();
+
+    Node* background = canvas->CreateChild("Background");
+    background->SetTag("Colorable");
+    Stretch(background);
+    auto bg = GameSceneAssets::LoadBackground(UserPrefs::Background());
+    if (!bg) bg = GameSceneAssets::LoadBackground(0);
+    AddImage(background, bg, bg ? kWhite : kTableGreen, false);
+
+    BuildTable(canvas);
+    BuildHintDim(canvas);
+    BuildAutocomplete(canvas);
+    BuildSettingsPanel(canvas);
+    BuildOverlay(canvas, "UndoHolder", "UndoHolder");
+    BuildOverlay(canvas, "DimScreen", "");
+    BuildParticles(canvas);
+    BuildNoMoreMoves(canvas);
+    BuildFinish(canvas);
+    BuildOptions(canvas);
+    BuildExit(canvas);
+}
+
+void SceneBuilder::BuildTable(Node* canvas) {
+    Node* table = canvas->CreateChild("Table");
+    Stretch(table);
+    // Order matters for creation: the animator, the queue and the sprite holder
+    // are what the others look for when they wake.
+    table->AddComponent<engine::GroupFader>();
+    table->AddComponent<TweenAnimator>();
+    table->AddComponent<AnimationQueueController>();
+    sprites_ = table->AddComponent<CardSpriteHolder>();
+    for (int set = 0; set < GameSceneAssets::kFaceSets; ++set) sprites_->faceSets[set] = assets_.faceSets[set];
+    sprites_->CardBackSprite = assets_.backs;
+    table->AddComponent<SoundManager>();
+    coins_ = table->AddComponent<CoinManager>();
+    stats_ = table->AddComponent<MatchStatistics>();
+    table->AddComponent<SaveManager>();
+    table->AddComponent<HintManager>();
+    table->AddComponent<ApplicationPauseWatcher>();
+    board_ = table->AddComponent<BoardManager>();
+
+    BuildTopGrid(table);
+    BuildTableau(table);
+
+    cardsPool_ = table->CreateChild("CardsPool");
+    // Cards wait for the deal above the top right corner, where the stock is.
+    Place(cardsPool_, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-(kCard.x * 0.5f + 33), kCard.y * 0.5f + 10}, kCard);
+}
+
+// A pile: its drop-zone lock, and the outline of the empty pile under its cards.
+void SceneBuilder::BuildPile(Node* pile, bool raycastSlot) {
+    pile->SetSizeDelta(kCard);
+    pile->AddComponent<engine::GroupFader>();
+    AddImage(pile, assets_.slot, kSlotTint, raycastSlot);
+}
+
+void SceneBuilder::BuildTopGrid(Node* table) {
+    Node* grid = table->CreateChild("TopGrid");
+    grid->SetTag("TopGrid");
+    // Stretched across the canvas: in landscape the switcher spreads its
+    // cells over the whole width.
+    Place(grid, {0, 1}, {1, 1}, {0.5f, 1}, {0, kTopGridY}, {0, kCard.y});
+    auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
+    layout->SetCellSize(kCard);
+    layout->SetSpacing({kColumnGap, 0});
+    layout->SetStartCorner(engine::GridLayoutGroup::Corner::UpperLeft);
+    layout->SetStartAxis(engine::GridLayoutGroup::Axis::Horizontal);
+    layout->SetChildAlignment(engine::ChildAlignment::UpperCenter);
+
+    for (int i = 1; i <= 4; ++i) {
+        Node* foundation = grid->CreateChild("Foundation" + std::to_string(i));
+        BuildPile(foundation, true);
+        // Cards lie exactly on one another: a spacing of minus the card height.
+        auto* stack = foundation->AddComponent<engine::VerticalLayoutGroup>();
+        stack->SetSpacing(-kCard.y);
+        stack->SetChildAlignment(engine::ChildAlignment::UpperCenter);
+        foundation->AddComponent<Foundation>();
+    }
+    grid->CreateChild("Spacer")->SetSizeDelta(kCard);
+
+    // The waste fans its cards itself; a layout would fight it.
+    Node* waste = grid->CreateChild("Waste");
+    BuildPile(waste, false);
+    waste->AddComponent<Waste>();
+
+    Node* slot = grid->CreateChild("StockSlot");
+    slot->SetSizeDelta(kCard);
+    Node* graphics = slot->CreateChild("Graphics");
+    Centre(graphics, kCard);
+    AddImage(graphics, assets_.slot, kSlotTint, false);
+    Node* reset = slot->CreateChild("ResetStock");
+    Centre(reset, {90, 90});
+    AddImage(reset, assets_.Icon("stock_reset"), vec4(1, 1, 1, 0.85f), false);
+    Node* stock = slot->CreateChild("Stock");
+    Centre(stock, kCard);
+    // The stock's picture: a back while cards are left; it stays a tap target
+    // when hidden, so a tap on the empty stock turns the waste over.
+    AddImage(stock, assets_.backs.empty() ? nullptr : assets_.backs[0], kWhite, true);
+    stock->AddComponent<engine::LayoutElement>()->SetMinSize(kCard.x, kCard.y);
+    stock->AddComponent<Stock>();
+}
+
+void SceneBuilder::BuildTableau(Node* table) {
+    Node* tableau = table->CreateChild("Tableau");
+    tableau->SetTag("Tableau");
+    float width = 7 * kCard.x + 6 * kColumnGap;
+    Place(tableau, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, kTableauY}, {width, kCard.y});
+    auto* row = tableau->AddComponent<engine::HorizontalLayoutGroup>();
+    row->SetSpacing(kColumnGap);
+    row->SetChildAlignment(engine::ChildAlignment::UpperCenter);
+    for (int i = 1; i <= Constants::NUMBER_OF_TABLEAUS; ++i) {
+        Node* column = tableau->CreateChild("Tableau" + std::to_string(i));
+        BuildPile(column, true);
+        auto* stack = column->AddComponent<engine::VerticalLayoutGroup>();
+        stack->SetSpacing(Constants::TABLEAU_SPACING);
+        stack->SetChildAlignment(engine::ChildAlignment::UpperCenter);
+        column->AddComponent<Tableau>();
+    }
+}
+
+void SceneBuilder::BuildHintDim(Node* canvas) {
+    Node* dim = canvas->CreateChild("HintDimScreen");
+    Stretch(dim);
+    AddImage(dim, nullptr, vec4(0, 0, 0, 1), true);
+    auto* fader = dim->AddComponent<engine::GroupFader>();
+    fader->SetAlpha(0);
+    fader->blocksRaycasts = false;
+    dim->AddComponent<HintDimScreen>();
+}
+
+void SceneBuilder::BuildAutocomplete(Node* canvas) {
+    Node* panel = canvas->CreateChild("AutocompletePanel");
+    Place(panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kSettingsOpenHeight + 30}, {460, 120});
+    auto* fader = panel->AddComponent<engine::GroupFader>();
+    fader->SetAlpha(0);
+    fader->interactable = false;
+    fader->blocksRaycasts = false;
+    auto* autocomplete = panel->AddComponent<Autocomplete>();
+    autocomplete->cg = fader;
+    engine::Button* button = MakeButton(panel, "AutocompleteBtn", "Autocomplete", {460, 120}, [] {
+        if (Autocomplete::instance) Autocomplete::instance->StartAutocomplete();
+    });
+    Stretch(button->node());
+}
+
+void SceneBuilder::BuildSettingsPanel(Node* canvas) {
+    Node* panel = canvas->CreateChild("SettingsPanel");
+    // Anchored along the bottom edge; Settings animates its height.
+    Place(panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kSettingsOpenHeight});
+    AddImage(panel, assets_.panel, vec4(0.05f, 0.08f, 0.10f, 0.88f), true)->type = engine::Image::Type::Sliced;
+    auto* settings = panel->AddComponent<Settings>();
+    settings->BottomPanel = panel;
+    settings->arrowSprite = {assets_.Icon("arrow_up"), assets_.Icon("arrow_down")};
+
+    Node* arrow = panel->CreateChild("SettingsArrow");
+    Place(arrow, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {180, 52});
+    settings->arrowImage = AddImage(arrow, assets_.Icon("arrow_down"), kWhite, true);
+    settings->arrowImage->preserveAspect = true;
+    arrow->AddComponent<engine::Button>()->AddListener([] {
+        if (Settings::instance) Settings::instance->TogglePanel();
+    });
+    arrow->AddComponent<ClickableBehaviour>();
+
+    Node* row = panel->CreateChild("Buttons");
+    Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, -62}, {0, 170});
+    auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->SetSpacing(10);
+    layout->SetChildAlignment(engine::ChildAlignment::UpperCenter);
+    vec2 size{140, 170};
+    MakeButton(row, "NewGameBtn", "New", size, [] {
+        if (BoardManager::instance) BoardManager::instance->NewGame();
+    }, "newgame");
+    MakeButton(row, "ReplayBtn", "Replay", size, [] {
+        if (BoardManager::instance) BoardManager::instance->Replay();
+    }, "replay");
+    MakeButton(row, "UndoBtn", "Undo", size, [] {
+        if (SaveManager::instance) SaveManager::instance->TryUndo();
+    }, "undo");
+    MakeButton(row, "HintBtn", "Hint", size, [] {
+        if (HintManager::instance) HintManager::instance->TryHint();
+    }, "hint");
+    // The options panel is built later and hidden: look it up when pressed.
+    MakeButton(row, "OptionsBtn", "Options", size, [row] {
+        Node* panel = row->root()->FindDescendant("OptionsPanel");
+        if (auto* hud = panel ? panel->GetComponent<IHUD>() : nullptr) hud->OnShow();
+    }, "options");
+    MakeButton(row, "ShopBtn", "Shop", size, [] { engine::Log::Info(GameScene::kShopUnavailableLine); }, "shop");
+    MakeButton(row, "ExitBtn", "Exit", size, [] {
+        if (BoardManager::instance) BoardManager::instance->Exit();
+    }, "exit");
+}
+
+void SceneBuilder::BuildOverlay(Node* canvas, const std::string& name, const std::string& tag) {
+    Node* overlay = canvas->CreateChild(name);
+    if (!tag.empty()) overlay->SetTag(tag);
+    Stretch(overlay);
+    if (name != "DimScreen") return;
+    AddImage(overlay, nullptr, vec4(0, 0, 0, 1), true);
+    auto* fader = overlay->AddComponent<engine::GroupFader>();
+    fader->SetAlpha(0);
+    fader->blocksRaycasts = false;
+    overlay->AddComponent<DimScreen>()->speed = 0.2f;
+}
+
+void SceneBuilder::BuildParticles(Node* canvas) {
+    particles_ = canvas->CreateChild("Particles");
+    Stretch(particles_);
+    Node* image = particles_->CreateChild("ParticleImage");
+    Centre(image, {10, 10}, {0, 0});
+    auto* emitter = image->AddComponent<engine::ParticleSystem>();
+    emitter->sprite = assets_.Icon("star");
+    emitter->color = vec4(1.0f, 0.85f, 0.35f, 1);
+    emitter->startSize = 56;
+    emitter->rateOverTime = 40;
+    emitter->coneAngle = 70;
+    auto* displayer = particles_->AddComponent<ParticlesDisplayer>();
+    displayer->imageTransform = image;
+    particles_->AddComponent<ParticlesPlayer>()->particles = emitter;
+    particles_->AddComponent<WinCelebration>();
+}
+
+void SceneBuilder::BuildNoMoreMoves(Node* canvas) {
+    noMoreMoves_ = canvas->CreateChild("NoMoreMovesPopup");
+    Node* window = MakeWindow(noMoreMoves_, "No more moves", {900, 640});
+    Node* message = window->CreateChild("Message");
+    Place(message, {0, 1}, {1, 1}, {0.5f, 1}, {0, -140}, {-80, 120});
+    AddText(message, "There are no moves left in this deal.", 40, kWhite);
+    auto* popup = noMoreMoves_->AddComponent<GamePopup>();
+    noMoreMoves_->AddComponent<IHUD>();
+    popups_.push_back(popup);
+    panels_.push_back(noMoreMoves_);
+
+    MakeButton(window, "ContinueBtn", "Continue", {380, 110}, [popup] {
+        if (BoardManager::instance) BoardManager::instance->ContinueGame();
+        popup->Close();
+    })->node()->SetAnchoredPosition({0, -10});
+    MakeButton(window, "NoMoreNewGameBtn", "New Game", {380, 110}, [popup] {
+        popup->Close();
+        if (BoardManager::instance) BoardManager::instance->NewGame();
+    })->node()->SetAnchoredPosition({-200, -170});
+    MakeButton(window, "NoMoreReplayBtn", "Replay", {380, 110}, [popup] {
+        popup->Close();
+        if (BoardManager::instance) BoardManager::instance->Replay();
+    })->node()->SetAnchoredPosition({200, -170});
+}
+
+void SceneBuilder::BuildFinish(Node* canvas) {
+    finish_ = canvas->CreateChild("FinishPopup");
+    Stretch(finish_);
+    // The spinners turn behind the window.
+    Node* spinners = finish_->CreateChild("Spinners");
+    Centre(spinners, {0, 0}, {0, 60});
+    Node* clockwise = spinners->CreateChild("SpinnerCW");
+    Centre(clockwise, {1000, 1000});
+    AddImage(clockwise, assets_.Icon("spinner"), vec4(1, 0.85f, 0.3f, 0.35f), false);
+    Node* anticlockwise = spinners->CreateChild("SpinnerACW");
+    Centre(anticlockwise, {760, 760});
+    AddImage(anticlockwise, assets_.Icon("spinner"), vec4(1, 1, 1, 0.3f), false);
+    auto* spin = finish_->AddComponent<RotationAnimation>();
+    spin->ClockWise = clockwise;
+    spin->AntiClockWise = anticlockwise;
+
+    Node* window = MakeWindow(finish_, "You won!", {860, 760});
+    Node* summary = window->CreateChild("FinalText");
+    Place(summary, {0, 1}, {1, 1}, {0.5f, 1}, {0, -140}, {-100, 240});
+    finalText_ = AddText(summary, "", 44, kWhite);
+
+    auto* popup = finish_->AddComponent<GamePopup>();
+    finish_->AddComponent<IHUD>();
+    popups_.push_back(popup);
+    panels_.push_back(finish_);
+
+    MakeButton(window, "FinishNewGameBtn", "New Game", {380, 110}, [popup] {
+        popup->Close();
+        if (BoardManager::instance) BoardManager::instance->NewGame();
+    })->node()->SetAnchoredPosition({-200, -270});
+
+    collectReward_ = window->CreateChild("CollectReward");
+    Centre(collectReward_, {380, 110}, {200, -270});
+    Node* reward = collectReward_;
+    engine::Button* collect = MakeButton(collectReward_, "CollectBtn", "Collect +50", {380, 110}, [reward] {
+        if (BoardManager::instance) BoardManager::instance->CollectReward();
+        // One reward per win: the button goes once it has paid.
+        reward->SetActive(false);
+    });
+    Stretch(collect->node());
+    collectReward_->SetActive(false);
+    popup->alsoHide = {collectReward_, particles_};
+}
+
+void SceneBuilder::BuildOptions(Node* canvas) {
+    options_ = canvas->CreateChild("OptionsPanel");
+    Node* window = MakeWindow(options_, "Options", {900, 1200});
+    options_->AddComponent<IHUD>();
+    panels_.push_back(options_);
+    auto* sync = options_->AddComponent<OptionsToggles>();
+
+    Node* list = window->CreateChild("Switches");
+    Place(list, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -140}, {700, 840});
+    auto* layout = list->AddComponent<engine::VerticalLayoutGroup>();
+    layout->SetSpacing(20);
+    layout->SetChildAlignment(engine::ChildAlignment::UpperCenter);
+
+    sync->draw3 = MakeToggle(list, "Draw3Toggle", "Draw three", [](bool on) {
+        if (MatchStatistics::instance) MatchStatistics::instance->OnDraw3ToggleSetting(on);
+    });
+    auto* group = list->AddComponent<engine::ToggleGroup>();
+    sync->standardScore = MakeToggle(list, "StandardScoreToggle", "Standard scoring", [](bool on) {
+        if (MatchStatistics::instance) MatchStatistics::instance->OnNormalScoreToggleSetting(on);
+    });
+    sync->vegasScore = MakeToggle(list, "VegasScoreToggle", "Vegas scoring", [](bool on) {
+        if (MatchStatistics::instance) MatchStatistics::instance->OnVegasScoreToggleSetting(on);
+    });
+    // The statistics start with standard scoring: the switches show it.
+    sync->standardScore->SetIsOn(true, false);
+    sync->standardScore->SetGroup(group);
+    sync->vegasScore->SetGroup(group);
+    // The inverting operations run only when the switch and the state disagree,
+    // so a switch set to show the state never flips the setting.
+    sync->tapToMove = MakeToggle(list, "TapToMoveToggle", "Tap to move", [](bool on) {
+        if (BoardManager::instance && on != BoardManager::IsClickOn) BoardManager::instance->ToggleClickOnOff();
+    });
+    sync->winningDeal = MakeToggle(list, "WinningDealToggle", "Winning deals", [](bool on) {
+        if (BoardManager::instance && on != BoardManager::isWinningDeal) BoardManager::instance->ToggleWinningDealOnOff();
+    });
+    sync->sound = MakeToggle(list, "SoundToggle", "Sound", [](bool on) {
+        if (SoundManager::instance && on != SoundManager::instance->isSoundOn) SoundManager::instance->ToggleSoundOnOff();
+    });
+    sync->timeMove = MakeToggle(list, "TimeMoveToggle", "Show time and moves", [](bool on) {
+        if (UIManager::instance && on != UIManager::instance->TimeMove) UIManager::instance->ToggleTimeMoveOnOff();
+    });
+
+    Node* panel = options_;
+    MakeButton(window, "CloseOptionsBtn", "Close", {380, 110}, [panel] {
+        if (auto* hud = panel->GetComponent<IHUD>()) hud->OnBack();
+        if (UIManager::instance) UIManager::instance->OnClosePopup();
+    })->node()->SetAnchoredPosition({0, -510});
+}
+
+void SceneBuilder::BuildExit(Node* canvas) {
+    Node* popupNode = canvas->CreateChild("ExitPopup");
+    Node* window = MakeWindow(popupNode, "Leave the game?", {860, 520});
+    exitFader_ = popupNode->AddComponent<engine::GroupFader>();
+    // Hidden until the exit button fades it in (the table controller hides it again at start).
+    exitFader_->SetAlpha(0);
+    exitFader_->interactable = false;
+    exitFader_->blocksRaycasts = false;
+    auto* popup = popupNode->AddComponent<GamePopup>();
+    popup->watch = GamePopup::Watch::Alpha;
+    popups_.push_back(popup);
+
+    MakeButton(window, "ExitQuitBtn", "Quit", {340, 110}, [] {
+        engine::Application::Current().RequestQuit();
+    })->node()->SetAnchoredPosition({-190, -110});
+    MakeButton(window, "ExitCloseBtn", "Keep playing", {340, 110}, [popup] {
+        if (BoardManager::instance)
+            BoardManager::instance->showTryMoreApp(false);
+        else
+            popup->Close();
+    })->node()->SetAnchoredPosition({190, -110});
+}
+
+void SceneBuilder::BuildTopBar(Node* ui) {
+    Node* bar = ui->CreateChild("TopBar");
+    bar->SetTag("TopUI");
+    bar->AddComponent<engine::Canvas>()->sortOrder = 1;
+
+    Node* strip = bar->CreateChild("Strip");
+    Place(strip, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kTopBarHeight});
+    AddImage(strip, nullptr, kBarTint, false);
+
+    auto label = [&](const std::string& name, float from, float to, engine::Text::Alignment alignment) {
+        Node* n = strip->CreateChild(name);
+        Place(n, {from, 0}, {to, 1}, {0.5f, 0.5f}, {0, 0}, {-24, 0});
+        return AddText(n, "", 34, kWhite, alignment, true);
+    };
+    stats_->timeText = label("TimeText", 0.0f, 0.28f, engine::Text::Alignment::MiddleLeft);
+    stats_->movesText = label("MovesText", 0.28f, 0.52f, engine::Text::Alignment::MiddleCenter);
+    stats_->scoreText = label("ScoreText", 0.52f, 0.78f, engine::Text::Alignment::MiddleCenter);
+    coins_->coinText = label("CoinText", 0.78f, 1.0f, engine::Text::Alignment::MiddleRight);
+    stats_->timeText->SetText("Time: 00:00");
+    stats_->movesText->SetText("Moves: 0");
+    stats_->scoreText->SetText("Score: 0");
+    if (assets_.Icon("coin")) {
+        Node* coin = strip->CreateChild("CoinIcon");
+        Place(coin, {0.78f, 0.5f}, {0.78f, 0.5f}, {0.5f, 0.5f}, {-6, 0}, {48, 48});
+        AddImage(coin, assets_.Icon("coin"), kWhite, false);
+    }
+}
+
+void SceneBuilder::WireTable() {
+    stats_->finalInfo = finalText_;
+    auto back = assets_.backs.empty() ? nullptr : assets_.backs[0];
+    board_->cardPrefab = [back] { return GameScene::BuildCard(back); };
+    board_->cardsPoolObj = cardsPool_;
+    board_->noMoreMovesPopup = noMoreMoves_;
+    board_->tryMorePopup = exitFader_;
+    board_->finishPopup = finish_;
+    board_->collectReward = collectReward_;
+    board_->particalePlayer = particles_;
+}
+
+void SceneBuilder::FinishInScene(Node* root) {
+    // Components start in the order they woke. The switcher's first
+    // arrangement stops every card's animation, so it starts after the table
+    // controller has made the cards: it joins the root last.
+    root->AddComponent<ScreenOrientationSwitcher>();
+    // UIManager switched every panel on to wake it, and each hides itself
+    // before the first frame: none of that is a pop-up being shown.
+    for (GamePopup* popup : popups_) popup->armed = true;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ templates
+
+std::unique_ptr<engine::Node> GameScene::BuildCard(std::shared_ptr<engine::Sprite> back) {
+    auto card = std::make_unique<Node>("Card");
+    Centre(card.get(), kCard);
+    AddImage(card.get(), std::move(back), kWhite, true);
+    card->AddComponent<engine::GroupFader>();
+    card->AddComponent<engine::LayoutElement>()->SetMinSize(kCard.x, kCard.y);
+    card->AddComponent<Card>();
+    return card;
+}
+
+std::unique_ptr<engine::Node> GameScene::BuildRaycastHelper() {
+    auto helper = std::make_unique<Node>("RaycastHelper");
+    helper->SetTag("RaycastHelper");
+    Centre(helper.get(), kCard);
+    // Invisible, but hit like a card: drops over it reach the pile above it.
+    AddImage(helper.get(), nullptr, vec4(0, 0, 0, 0), true);
+    helper->AddComponent<engine::LayoutElement>()->SetIgnoreLayout(true);
+    return helper;
+}
+
+void GameScene::RegisterTemplates(const GameSceneAssets& assets) {
+    auto back = assets.backs.empty() ? nullptr : assets.backs[0];
+    engine::Resources::RegisterTemplate("RaycastHelper", [] { return BuildRaycastHelper(); });
+    engine::Resources::RegisterTemplate("Card", [back] { return BuildCard(back); });
+}
+
+engine::Node* GameScene::Build(engine::Scene& scene, const GameSceneAssets& assets) {
+    RegisterTemplates(assets);
+    SceneBuilder builder(assets);
+    engine::Node* root = scene.AddRoot(builder.BuildUiRoot());
+    builder.FinishInScene(root);
+    return root;
+}
+
+}  // namespace klondike

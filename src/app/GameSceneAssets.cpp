@@ -1,0 +1,75 @@
+#include "app/GameSceneAssets.h"
+
+#include <filesystem>
+
+#include "platform/Base64.h"
+#include "platform/Images.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Sprites.h"
+#include "platform/Texture.h"
+
+namespace klondike {
+
+namespace {
+constexpr const char* kIconNames[] = {"undo", "hint", "newgame", "replay", "options", "shop", "exit", "sound",
+                                      "close", "arrow_up", "arrow_down", "stock_reset", "coin", "star",
+                                      "particle", "spinner"};
+constexpr int kBacks = 5;
+constexpr float kPanelCorner = 24;
+constexpr float kButtonCorner = 16;
+
+std::string BackgroundName(int index) { return "BG/BG (" + std::to_string(index + 1) + ")"; }
+}  // namespace
+
+GameSceneAssets GameSceneAssets::Load(const std::string& folder) {
+    engine::Resources::SetAssetFolder(folder);
+    GameSceneAssets assets;
+    for (int set = 0; set < kFaceSets; ++set)
+        assets.faceSets[set] =
+            engine::Sprites::LoadGrid("faces/set" + std::to_string(set + 1) + ".png", kAtlasColumns, kAtlasRows);
+    for (int back = 0; back < kBacks; ++back)
+        if (auto sprite = engine::Sprites::Load("backs/back" + std::to_string(back + 1) + ".png"))
+            assets.backs.push_back(sprite);
+    // Rounded squares drawn for nine-slicing: the corners keep their size.
+    assets.panel = engine::Sprites::Load("ui/panel.png");
+    if (assets.panel) assets.panel->border = glm::vec4(kPanelCorner);
+    assets.button = engine::Sprites::Load("ui/button.png");
+    if (assets.button) assets.button->border = glm::vec4(kButtonCorner);
+    assets.slot = engine::Sprites::Load("ui/slot.png");
+    for (const char* name : kIconNames)
+        if (auto sprite = engine::Sprites::Load(std::string("icons/") + name + ".png")) assets.icons_[name] = sprite;
+    return assets;
+}
+
+std::shared_ptr<engine::Sprite> GameSceneAssets::Icon(const std::string& name) const {
+    auto it = icons_.find(name);
+    return it == icons_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<engine::Sprite> GameSceneAssets::LoadBackground(int index) {
+    auto text = engine::Resources::LoadText(BackgroundName(index));
+    if (!text) {
+        engine::Log::Warning(kBadBackgroundLine);
+        return nullptr;
+    }
+    auto bytes = engine::Base64::Decode(*text);
+    if (!bytes) {
+        engine::Log::Warning(kBadBackgroundLine);
+        return nullptr;
+    }
+    auto image = engine::Images::Decode(*bytes);
+    if (!image) {
+        engine::Log::Warning(kBadBackgroundLine);
+        return nullptr;
+    }
+    return engine::Sprite::Whole(engine::Texture::FromImage(std::move(*image)));
+}
+
+int GameSceneAssets::BackgroundCount() {
+    int count = 0;
+    while (std::filesystem::exists(engine::Resources::Path(BackgroundName(count) + ".txt"))) ++count;
+    return count;
+}
+
+}  // namespace klondike

@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Sprite.h"
+
+namespace klondike {
+
+// The pictures the game scene is built from: the seven face sets, the backs,
+// the table backgrounds, the control icons and the plain UI shapes. Loading
+// only reads the files' sizes; the renderer loads the pixels on first use.
+class GameSceneAssets {
+public:
+    static constexpr int kFaceSets = 7;
+    static constexpr int kAtlasColumns = 13;
+    static constexpr int kAtlasRows = 4;
+
+    // Everything under the asset folder (which becomes Resources' folder).
+    // A missing file logs a line and leaves its sprite empty: the scene still
+    // builds and shows plain colours in its place.
+    static GameSceneAssets Load(const std::string& folder);
+
+    std::array<std::vector<std::shared_ptr<engine::Sprite>>, kFaceSets> faceSets;
+    std::vector<std::shared_ptr<engine::Sprite>> backs;
+    std::shared_ptr<engine::Sprite> panel, button, slot;
+
+    // An icon by its file name without extension ("undo", "hint" …); null when absent.
+    std::shared_ptr<engine::Sprite> Icon(const std::string& name) const;
+    // Background n (0-based) decoded from its Base64 text resource "BG/BG (n+1)";
+    // null (and a log line) when it is missing or does not decode.
+    static std::shared_ptr<engine::Sprite> LoadBackground(int index);
+    // How many "BG/BG (n)" resources exist, counting up from 1.
+    static int BackgroundCount();
+
+    static constexpr const char* kBadBackgroundLine = "Background resource could not be decoded";
+
+private:
+    std::map<std::string, std::shared_ptr<engine::Sprite>> icons_;
+};
+
+}  // namespace klondike

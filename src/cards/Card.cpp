@@ -1,0 +1,245 @@
+#include "cards/Card.h"
+
+#include "cards/CardSpriteHolder.h"
+#include "common/Constants.h"
+#include "motion/AnimationQueueController.h"
+#include "piles/DropZone.h"
+#include "piles/Stock.h"
+#include "piles/Tableau.h"
+#include "piles/Waste.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Time.h"
+#include "table/BoardManager.h"
+
+namespace klondike {
+
+using engine::Node;
+
+namespace {
+
+// Cards built without a sprite holder (tests, a broken scene) keep working
+// with no pictures; the missing holder is reported once per run.
+CardSpriteHolder* Holder() {
+    static bool reported = false;
+    if (!CardSpriteHolder::instance && !reported) {
+        reported = true;
+        engine::Log::Warning("Card - no CardSpriteHolder in the scene");
+    }
+    return CardSpriteHolder::instance;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- faces
+
+void Card::SetIsReversed(bool reversed) {
+    _isReversed = reversed;
+    ShowCurrentSide();
+}
+
+void Card::ShowCurrentSide() {
+    if (!cardImage) cardImage = node()->GetComponent<engine::Image>();
+    if (cardImage) cardImage->SetSprite(_isReversed ? cardBackSprite : cardFrontSprite);
+}
+
+void Card::Start() {
+    cardImage = node()->GetComponent<engine::Image>();
+    if (auto* holder = Holder()) {
+        cardFrontSprite = holder->GetFaceSprite(cardID);
+        cardBackSprite = holder->GetBackSprite();
+    }
+    if (cardImage) cardImage->SetSprite(cardFrontSprite);
+    ResetState();
+}
+
+void Card::RefreshCardFaces() {
+    if (auto* holder = Holder()) cardFrontSprite = holder->GetFaceSprite(cardID);
+    if (!_isReversed) ShowCurrentSide();
+}
+
+void Card::RefreshCardBack() {
+    if (auto* holder = Holder()) cardBackSprite = holder->GetBackSprite();
+    if (_isReversed) ShowCurrentSide();
+}
+
+// ---------------------------------------------------------------- reset
+
+void Card::ResetState() {
+    Node* self = node();
+    self->SetPivot(Constants::vectorHalf);
+    self->SetAnchors(Constants::vectorHalf, Constants::vectorHalf);
+    SetIsReversed(true);
+    FindSceneReferences();
+    lastGoodParametres.lastCardAbove.Reset();
+    KillAllAnimations();
+    // A shake left running would put the card back where it shook after the
+    // new deal has already moved it.
+    StopCardAnim();
+    // Switching the object off and on ends the routines running on the card
+    // itself (a stock flip in progress).
+    self->SetActive(false);
+    self->SetActive(true);
+    if (stock) previousParent = stock->node();
+    UnlockCard(false);
+    OnAnimationFinishCB = {};
+    OnReverseAnimationFinishCB = {};
+}
+
+void Card::KillAllAnimations() {
+    for (const TweenHandle& handle : animations) {
+        if (TweenAnimator::instance)
+            TweenAnimator::instance->Kill(handle);
+        else
+            StopRoutine(handle.routine);
+    }
+    animations.clear();
+}
+
+// ---------------------------------------------------------------- flips
+
+void Card::ResetCardPositionAndRotation() {
+    node()->SetLocalScale(glm::vec3(1.0f));
+    node()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    UnlockCard(!_isReversed);
+    SetLastGoodParametres();
+}
+
+void Card::RotateCard(float time) {
+    ResetCardPositionAndRotation();
+    if (!TweenAnimator::instance) {
+        FlipCard();
+        FinishFlipCardAnim();
+        return;
+    }
+    animations.push_back(TweenAnimator::instance->RunRotationAnimation(node(), {0.0f, 90.0f, 0.0f}, time, 0.0f,
+                                                                       [this] { FlipCard(); }));
+    animations.push_back(TweenAnimator::instance->RunRotationAnimation(node(), {0.0f, 180.0f, 0.0f}, time, time,
+                                                                       [this] { FinishFlipCardAnim(); }));
+}
+
+// Edge-on: the other picture goes in, mirrored so it reads right once the
+// card has turned on to 180 degrees.
+void Card::FlipCard() {
+    SetIsReversed(!_isReversed);
+    node()->SetLocalScale({-1.0f, 1.0f, 1.0f});
+}
+
+void Card::FinishFlipCardAnim() {
+    ResetCardPositionAndRotation();
+    Invoke("RunOnReverseCallback", engine::Time::deltaTime);
+}
+
+void Card::RotateStockCard(float time) {
+    ResetCardPositionAndRotation();
+    animations.push_back(TweenHandle{StartRoutine(StockFlip(time))});
+}
+
+engine::Routine Card::StockFlip(float time) {
+    co_await engine::Wait(time * 1.1f);
+    SetIsReversed(!_isReversed);
+    node()->SetLocalScale(glm::vec3(1.0f));
+    co_await engine::Wait(time);
+    FinishFlipCardAnim();
+}
+
+void Card::RegisterOnReverseAnimationFinishCB(std::function<void()> cb) { OnReverseAnimationFinishCB = std::move(cb); }
+
+// ---------------------------------------------------------------- taps
+
+bool Card::CheckIfCardHasProperParent() const {
+    Node* pile = node()->parent();
+    if (!pile) return false;
+    if (pile->GetComponent<Waste>()) return node()->GetSiblingIndex() == int(pile->childCount()) - 1;
+    return pile->GetComponentInParent<Tableau>() != nullptr;
+}
+
+bool Card::TryStopParentAnimation() {
+    Node* pile = node()->parent();
+    auto* carrier = pile ? pile->GetComponent<Card>() : nullptr;
+    return carrier && carrier->StopCardAnim();
+}
+
+void Card::OnPointerClick(const engine::PointerEventData& eventData) {
+    (void)eventData;
+    // A card carried by a shaking card counts as lying in its column, so the
+    // carrier's shake is ended first: the tap then acts on the card put back.
+    bool shakeEnded = TryStopParentAnimation();
+    if (!CheckIfCardHasProperParent() && !shakeEnded) return;
+    FindSceneReferences();
+    if (!animationQueueController) return;
+    engine::Weak<Card> self(this);
+    engine::Weak<AnimationQueueController> queue(animationQueueController);
+    animationQueueController->AddActionToQueue("ClickOnCard", [self, queue] {
+        if (Card* card = self.Get())
+            card->ClickOnCard();
+        else if (queue)
+            queue->CastNextAnimation();
+    });
+}
+
+void Card::ClickOnCard() {
+    auto* queue = animationQueueController;
+    // The request may have waited while another shake took this card up.
+    TryStopParentAnimation();
+    if (!CheckIfCardHasProperParent() || !BoardManager::IsClickOn) {
+        if (queue) queue->CastNextAnimation();
+        return;
+    }
+    // On success the card's landing ends the request.
+    if (BoardManager::instance && BoardManager::instance->TryAutoFitCard(this)) return;
+    if (queue) queue->CastNextAnimation();
+    ShakeCardAnim();
+}
+
+// ---------------------------------------------------------------- drag guard
+
+void Card::BeginDrag(const engine::PointerEventData* eventData) {
+    FindSceneReferences();
+    auto inPile = [this] { return node()->parent() && node()->parent()->GetComponent<DropZone>(); };
+    auto busy = [this] {
+        return animationQueueController && animationQueueController->IsCurrentActionUndoOrGetCard();
+    };
+    Node* pile = node()->parent();
+    bool carried = pile && pile->GetComponent<Card>();
+    if ((!inPile() && !carried) || (inPile() && busy())) {
+        canDrag = false;
+        return;
+    }
+    TryStopParentAnimation();
+    // Still carried by a card in flight: refused before it takes the cards on
+    // it, which would otherwise stay nested in it after the carrier lands.
+    if (!inPile() || busy()) {
+        canDrag = false;
+        return;
+    }
+    StopCardAnim();
+    ParentCardsBelow();
+    Draggable::BeginDrag(eventData);
+}
+
+// ---------------------------------------------------------------- messages
+
+bool Card::OnMessage(const std::string& message, const engine::MessageArg& arg) {
+    if (message == "ResetState") {
+        ResetState();
+        return true;
+    }
+    if (message == "RefreshCardFaces") {
+        RefreshCardFaces();
+        return true;
+    }
+    if (message == "RefreshCardBack") {
+        RefreshCardBack();
+        return true;
+    }
+    if (message == "RunOnReverseCallback") {
+        // A copy runs: the callback may register the next one, which would
+        // otherwise destroy the function while it runs. It stays registered.
+        if (auto cb = OnReverseAnimationFinishCB) cb();
+        return true;
+    }
+    return Draggable::OnMessage(message, arg);
+}
+
+}  // namespace klondike

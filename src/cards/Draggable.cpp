@@ -1,0 +1,370 @@
+#include "cards/Draggable.h"
+
+#include "cards/Card.h"
+#include "common/Constants.h"
+#include "motion/AnimationQueueController.h"
+#include "piles/DropZone.h"
+#include "piles/Stock.h"
+#include "piles/Tableau.h"
+#include "piles/Waste.h"
+#include "platform/LayoutElement.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "screen/ApplicationPauseWatcher.h"
+#include "screen/BehaviourSettings.h"
+#include "screen/SoundManager.h"
+#include "scoring/MatchStatistics.h"
+#include "table/BoardManager.h"
+#include "undo/SaveManager.h"
+
+namespace klondike {
+
+using engine::Node;
+
+namespace {
+
+template <class T>
+bool Has(const Node* node) {
+    return node && node->GetComponent<T>() != nullptr;
+}
+
+void RunQueueFinish(AnimationQueueController* queue) {
+    if (queue) queue->FinishCardMoving();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+void Draggable::Awake() {
+    children.clear();
+    FindSceneReferences();
+    canvasGroup = node()->GetComponent<engine::GroupFader>();
+    if (auto* element = node()->GetComponent<engine::LayoutElement>())
+        size = {element->minWidth(), element->minHeight()};
+    else
+        size = node()->size();
+    lastGoodParametres = Parametres{};
+    // A drag in progress must not outlive the application's pause.
+    pauseCallbackId = ApplicationPauseWatcher::RegisterOnAppPauseCB([this] { ForceStopDrag(); });
+}
+
+void Draggable::OnDestroy() {
+    if (pauseCallbackId) ApplicationPauseWatcher::UnregisterOnAppPauseCB(pauseCallbackId);
+    pauseCallbackId = 0;
+}
+
+// Cards may be created before the piles and the queue exist, so every
+// reference found missing at creation is looked for again on use.
+void Draggable::FindSceneReferences() {
+    engine::Scene* s = scene();
+    if (!s) return;
+    if (!draggableParent) draggableParent = s->FindWithTag("UndoHolder");
+    if (!stock) stock = s->FindObjectOfType<Stock>();
+    if (!animationQueueController) animationQueueController = s->FindObjectOfType<AnimationQueueController>();
+}
+
+// ---------------------------------------------------------------- placement
+
+void Draggable::SetReturnPoint(Node* parentToReturn, glm::vec3 newOffset) {
+    parentToReturnTo = parentToReturn;
+    offsetToMove = newOffset;
+}
+
+void Draggable::RegisterOnAnimationFinishCB(std::function<void()> cb) { OnAnimationFinishCB = std::move(cb); }
+
+void Draggable::MoveCard(float time) { MoveCard(time, parentToReturnTo); }
+
+void Draggable::MoveCard(float time, Node* destination) {
+    if (!node()->activeInHierarchy()) return;
+    if (!parentToReturnTo || !destination) {
+        engine::Log::Error("MoveCard - no return point for " + node()->name());
+        return;
+    }
+    StopCardAnim();
+    UnlockCard(true);
+    parentToReturnTo->SendMessage("LockZone", time * 0.5f, false);
+    StartMove(time, destination);
+
+    // The waste closes its fan as soon as its top card leaves it.
+    Node* from = previousParent.Get();
+    if (from && from != parentToReturnTo && Has<Waste>(from)) {
+        FindSceneReferences();
+        Waste* waste = from->GetComponent<Waste>();
+        waste->RegisterOnRefreshWasteAction({});
+        waste->RefreshChildren();
+        if (stock) stock->RefreshStockRefreshImage();
+    }
+}
+
+// The target is read once: a pile that moves during the flight is not followed.
+void Draggable::StartMove(float time, Node* target) {
+    glm::vec3 to = target->position() + offsetToMove;
+    if (!TweenAnimator::instance) {
+        node()->SetPosition(to);
+        FinishCardAnim();
+        return;
+    }
+    animations.push_back(TweenAnimator::instance->RunMoveAnimation(node(), to, time, 0.0f, [this] { FinishCardAnim(); }));
+}
+
+void Draggable::FinishCardAnim() {
+    Node* self = node();
+    if (auto* zone = parentToReturnTo->GetComponent<DropZone>())
+        zone->AssignNewChild(self);
+    else
+        self->SetParent(parentToReturnTo, true);
+    if (Has<Stock>(self->parent())) {
+        // Arrivals go underneath, so the stock ends in reverse order of arrival.
+        self->SetAsFirstSibling();
+        SetReversedState(true);
+    }
+    UnleashChildren();
+    UnlockCard(!_isReversed);
+    Invoke("RefreshThisZone", engine::Time::deltaTime);
+}
+
+void Draggable::UnleashChildren() {
+    Node* self = node();
+    Node* pile = self->parent();
+    children.clear();
+    for (const auto& child : self->children()) children.push_back(child.get());
+    for (Node* child : children) {
+        child->SetParent(pile, true);
+        child->SendMessage("SetLastGoodParametres", {}, false);
+    }
+}
+
+void Draggable::RefreshThisZone() {
+    if (BoardManager::instance) BoardManager::instance->CheckIfGameCanBeAutocomplete();
+    if (Node* pile = node()->parent()) pile->SendMessage("RefreshZone", {}, false);
+    SetLastGoodParametres();
+    // Taken out before it runs: a callback left over from an earlier move
+    // must not run again at the end of a later one, and the callback may
+    // register the next one itself.
+    auto cb = std::move(OnAnimationFinishCB);
+    OnAnimationFinishCB = {};
+    if (cb) cb();
+}
+
+void Draggable::SetLastGoodParametres() {
+    Node* pile = node()->parent();
+    if (!Has<DropZone>(pile) && !Has<Stock>(pile)) return;
+    lastGoodParametres.isReverse = _isReversed;
+    lastGoodParametres.lastChildOrder = node()->GetSiblingIndex();
+    lastGoodParametres.lastParent = pile;
+    lastGoodParametres.lastPosition = node()->localPosition();
+}
+
+void Draggable::ParentCardsBelow() {
+    Node* self = node();
+    Node* pile = self->parent();
+    siblings.clear();
+    if (pile) {
+        for (size_t i = size_t(self->GetSiblingIndex()) + 1; i < pile->childCount(); ++i)
+            siblings.push_back(pile->GetChild(i));
+    }
+    for (Node* sibling : siblings) {
+        auto* card = sibling->GetComponent<Card>();
+        if (!card) continue;
+        sibling->SetParent(self, true);
+        card->StopCardAnim();
+    }
+    ReorderChildPos();
+}
+
+void Draggable::ReorderChildPos() {
+    Node* self = node();
+    for (size_t i = 0; i < self->childCount(); ++i) {
+        Node* child = self->GetChild(i);
+        if (auto* card = child->GetComponent<Card>())
+            child->SetLocalPosition(GetLocalPosition(int(i) + 1, card->size.y));
+    }
+}
+
+glm::vec3 Draggable::GetLocalPosition(int cardOrder, float cardHeight) const {
+    float step = BehaviourSettings::instance ? BehaviourSettings::instance->CalculateCardsOffset(cardHeight)
+                                             : cardHeight + Constants::TABLEAU_SPACING;
+    return {0.0f, -float(cardOrder) * step, 0.0f};
+}
+
+void Draggable::UnlockCard(bool state) {
+    if (canvasGroup) canvasGroup->blocksRaycasts = state;
+}
+
+bool Draggable::StopCardAnim() {
+    if (!isShaking) return false;
+    FinishShakingAnim();
+    KillTween();
+    return true;
+}
+
+// ---------------------------------------------------------------- dragging
+
+bool Draggable::CanDrag() {
+    Node* pile = node()->parent();
+    previousParent = pile;
+    canDrag = Has<DropZone>(pile);
+    return canDrag;
+}
+
+void Draggable::BeginDrag(const engine::PointerEventData* eventData) {
+    if (!CanDrag()) return;
+    FindSceneReferences();
+    if (SoundManager::instance) SoundManager::instance->PlayPickCardSound();
+    Node* self = node();
+    Node* pile = previousParent.Get();
+    SetReturnPoint(pile, self->position() - pile->position());
+    if (draggableParent)
+        self->SetParent(draggableParent, true);
+    else
+        self->SetAsLastSibling();
+    if (eventData) {
+        isOnDrag = true;
+        PrepareDropZones();
+    }
+    // The dragged card must not hide the pile under the finger from the drop.
+    UnlockCard(false);
+    screenPoint = glm::vec2(self->position());
+    if (eventData) offset = screenPoint - eventData->pressPosition;
+    if (SaveManager::instance) SaveManager::instance->Save();
+}
+
+void Draggable::Drag(const engine::PointerEventData& eventData) {
+    if (!canDrag) return;
+    node()->SetPosition(glm::vec3(eventData.position + offset, 0.0f));
+}
+
+void Draggable::EndDrag(const engine::PointerEventData* eventData) {
+    (void)eventData;
+    if (!canDrag) return;
+    isOnDrag = false;
+    DestroyDropZones();
+    MoveCard(Constants::MOVE_ANIM_TIME);
+    CheckLastCardOfPreviousStack();
+}
+
+void Draggable::CheckLastCardOfPreviousStack() {
+    Node* from = previousParent.Get();
+    if (parentToReturnTo == from) {
+        // Back home: requests made meanwhile wait for the landing, and the
+        // drag's snapshot describes no move.
+        if (animationQueueController) {
+            animationQueueController->AddMovingCard();
+            RegisterOnAnimationFinishCB([q = animationQueueController] { RunQueueFinish(q); });
+        }
+        if (SaveManager::instance) SaveManager::instance->RemoveLastSave();
+        return;
+    }
+    lastGoodParametres.lastCardAbove.Reset();
+    if (!Has<Tableau>(from) || from->childCount() == 0) return;
+    auto* uncovered = from->GetChild(from->childCount() - 1)->GetComponent<Card>();
+    if (!uncovered) return;
+    if (!uncovered->isReversed()) {
+        lastGoodParametres.lastCardAbove = uncovered;
+        return;
+    }
+    if (animationQueueController) {
+        animationQueueController->AddMovingCard();
+        uncovered->RegisterOnReverseAnimationFinishCB([q = animationQueueController] { RunQueueFinish(q); });
+    }
+    uncovered->RotateCard(Constants::ANIM_TIME);
+    if (MatchStatistics::instance) MatchStatistics::instance->AddScore(Constants::TURN_OVER_CARD_POINTS);
+    if (SoundManager::instance) SoundManager::instance->PlayReverseCardSound();
+}
+
+void Draggable::ForceStopDrag() {
+    if (!isOnDrag) return;
+    EndDrag(nullptr);
+    // The finger may still be down: the rest of this gesture must not move
+    // the card again or settle its pile a second time.
+    canDrag = false;
+}
+
+void Draggable::StartAutoFit() {
+    if (!canDrag) {
+        engine::Log::Error("StartAutoFit - the drag was refused: " + node()->name());
+        return;
+    }
+    FindSceneReferences();
+    // A refused drop already counts its return flight in the queue.
+    bool accepted = parentToReturnTo != previousParent.Get();
+    EndDrag(nullptr);
+    if (!animationQueueController) return;
+    animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
+    if (!accepted) return;
+    animationQueueController->AddMovingCard();
+    RegisterOnAnimationFinishCB([q = animationQueueController] { RunQueueFinish(q); });
+}
+
+void Draggable::PrepareDropZones() { node()->root()->BroadcastMessage("ActivateExtraZone", {}, false); }
+
+void Draggable::DestroyDropZones() { node()->root()->BroadcastMessage("DeactivateExtraZone", {}, false); }
+
+// ---------------------------------------------------------------- shake
+
+void Draggable::ShakeCardAnim() {
+    if (isShaking) {
+        isShaking = false;
+        KillTween();
+        RestorePosition();
+    }
+    isShaking = true;
+    ParentCardsBelow();
+    if (!TweenAnimator::instance) {
+        FinishShakingAnim();
+        return;
+    }
+    shakeTween = TweenAnimator::instance->RunShakeAnimation(node(), Constants::SHAKE_ANIM_TIME,
+                                                           [this] { FinishShakingAnim(); });
+}
+
+void Draggable::FinishShakingAnim() {
+    if (!isShaking) return;
+    isShaking = false;
+    UnleashChildren();
+    RestorePosition();
+}
+
+void Draggable::KillTween() {
+    if (TweenAnimator::instance) TweenAnimator::instance->Kill(shakeTween);
+    shakeTween = {};
+}
+
+void Draggable::RestorePosition() {
+    Node* self = node();
+    Node* pile = self->parent();
+    if (Has<Waste>(pile)) {
+        if (self->GetSiblingIndex() == int(pile->childCount()) - 1) self->SetLocalPosition(glm::vec3(0.0f));
+        return;
+    }
+    if (Has<DropZone>(pile)) self->SetLocalPosition(GetLocalPosition(self->GetSiblingIndex(), size.y));
+}
+
+// ---------------------------------------------------------------- messages
+
+bool Draggable::OnMessage(const std::string& message, const engine::MessageArg& arg) {
+    if (message == "UnlockCard") {
+        UnlockCard(engine::ArgAsBool(arg));
+        return true;
+    }
+    if (message == "SetLastGoodParametres") {
+        SetLastGoodParametres();
+        return true;
+    }
+    if (message == "StopCardAnim") {
+        StopCardAnim();
+        return true;
+    }
+    if (message == "RefreshThisZone") {
+        RefreshThisZone();
+        return true;
+    }
+    return false;
+}
+
+bool Draggable::isCarryingCards() const { return node()->childCount() > 0; }
+
+}  // namespace klondike

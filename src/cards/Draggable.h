@@ -1,0 +1,100 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "cards/Parametres.h"
+#include "motion/TweenAnimator.h"
+#include "platform/Component.h"
+#include "platform/EventHandlers.h"
+#include "platform/GroupFader.h"
+
+namespace klondike {
+
+class AnimationQueueController;
+class Stock;
+
+// A card's placement logic and its drag handlers: every card move (deal,
+// drop, tap-to-move, stock, undo, hint) goes through SetReturnPoint and
+// MoveCard, and lands through FinishCardAnim.
+class Draggable : public engine::Component,
+                  public engine::IBeginDragHandler,
+                  public engine::IDragHandler,
+                  public engine::IEndDragHandler {
+public:
+    // ---- placement (flight and landing)
+    void SetReturnPoint(engine::Node* parentToReturn, glm::vec3 offset);
+    void RegisterOnAnimationFinishCB(std::function<void()> cb);
+    void MoveCard(float time);
+    void MoveCard(float time, engine::Node* destination);
+    void ParentCardsBelow();
+    glm::vec3 GetLocalPosition(int cardOrder, float cardHeight) const;
+    void SetLastGoodParametres();
+    void UnlockCard(bool state);
+    bool StopCardAnim();
+
+    // ---- dragging
+    bool CanDrag();
+    void ForceStopDrag();
+    void StartAutoFit();
+    void ShakeCardAnim();
+    // Drag steps with optional pointer data: tap-to-move calls them with none.
+    virtual void BeginDrag(const engine::PointerEventData* eventData);
+    void Drag(const engine::PointerEventData& eventData);
+    void EndDrag(const engine::PointerEventData* eventData);
+
+    // Event system entry points.
+    void OnBeginDrag(const engine::PointerEventData& eventData) override { BeginDrag(&eventData); }
+    void OnDrag(const engine::PointerEventData& eventData) override { Drag(eventData); }
+    void OnEndDrag(const engine::PointerEventData& eventData) override { EndDrag(&eventData); }
+
+    bool OnMessage(const std::string& message, const engine::MessageArg& arg) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    // ---- state other parts read
+    glm::vec2 size{0};
+    Parametres lastGoodParametres;
+    engine::Weak<engine::Node> previousParent;
+    engine::GroupFader* canvasGroup = nullptr;
+    bool canDrag = false;
+    bool isOnDrag = false;
+    bool isShaking = false;
+    engine::Node* parentToReturnTo = nullptr;
+    glm::vec3 offsetToMove{0};
+    bool isCarryingCards() const;
+
+protected:
+    void FinishCardAnim();
+    void RefreshThisZone();
+    void UnleashChildren();
+    void ReorderChildPos();
+    void FinishShakingAnim();
+    void KillTween();
+    void RestorePosition();
+    void CheckLastCardOfPreviousStack();
+    void PrepareDropZones();
+    void DestroyDropZones();
+    void FindSceneReferences();
+    // Shows the back or the face; a plain Draggable only stores the flag.
+    virtual void SetReversedState(bool reversed) { _isReversed = reversed; }
+
+    bool _isReversed = false;
+    std::function<void()> OnAnimationFinishCB;
+    AnimationQueueController* animationQueueController = nullptr;
+    Stock* stock = nullptr;
+    std::vector<TweenHandle> animations;
+    engine::Node* draggableParent = nullptr;
+    glm::vec2 screenPoint{0};
+    glm::vec2 offset{0};
+    std::vector<engine::Node*> children;
+    std::vector<engine::Node*> siblings;
+    TweenHandle shakeTween;
+
+private:
+    void StartMove(float time, engine::Node* target);
+    int pauseCallbackId = 0;
+};
+
+}  // namespace klondike

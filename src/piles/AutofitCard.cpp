@@ -1,0 +1,115 @@
+#include "piles/AutofitCard.h"
+
+#include "cards/Card.h"
+#include "motion/AnimationQueueController.h"
+#include "piles/DropZone.h"
+#include "piles/Foundation.h"
+#include "piles/Tableau.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "table/BoardManager.h"
+
+namespace klondike {
+
+using engine::Node;
+
+bool AutofitCard::TryAutoFitCard(Card* card) {
+    if (!card || !CanLift(card)) return false;
+    GetPossibleCards();
+    // Foundations always come first.
+    if (SearchInFoundation(card)) return true;
+    return SearchInTableau(card);
+}
+
+bool AutofitCard::CanLift(const Card* card) const {
+    const Node* pile = card->node()->parent();
+    if (!pile || !pile->GetComponent<DropZone>()) return false;
+    const AnimationQueueController* queue =
+        BoardManager::instance ? BoardManager::instance->animationQueueController : nullptr;
+    if (!queue && card->scene()) queue = card->scene()->FindObjectOfType<AnimationQueueController>();
+    return !(queue && queue->IsCurrentActionUndoOrGetCard());
+}
+
+void AutofitCard::GetPossibleCards() {
+    possibleEmptyTableau.clear();
+    possibleEmptyFoundation.clear();
+    possibleOnTopCardsTableau_.clear();
+    possibleCardsFoundation_.clear();
+    auto* board = BoardManager::instance;
+    if (!board) return;
+    possibleOnTopCardsTableau_ = board->GetOnTopTableauCards(possibleEmptyTableau);
+    possibleCardsFoundation_ = board->GetFoundationCards(possibleEmptyFoundation);
+}
+
+// Single cards only: the card must be on top and carry nothing.
+bool AutofitCard::SearchInFoundation(Card* card) {
+    Node* self = card->node();
+    Node* pile = self->parent();
+    if (!pile || self->GetSiblingIndex() != int(pile->childCount()) - 1) return false;
+    Node* destination = nullptr;
+    if (card->cardValue == Enums::CardValue::Ace) {
+        if (possibleEmptyFoundation.empty()) return false;
+        destination = possibleEmptyFoundation.front();
+    } else {
+        if (self->childCount() > 0) return false;
+        for (Card* top : possibleCardsFoundation_) {
+            if (top && top->cardColor == card->cardColor && int(card->cardValue) == int(top->cardValue) + 1) {
+                destination = top->node()->parent();
+                break;
+            }
+        }
+        if (!destination) return false;
+    }
+    StartCardAutoFitAnimation(card, destination);
+    return true;
+}
+
+// A card in the middle of a column goes with the cards lying on it.
+bool AutofitCard::SearchInTableau(Card* card) {
+    Node* ownPile = card->node()->parent();
+    Node* destination = nullptr;
+    if (card->cardValue != Enums::CardValue::King) {
+        for (Card* top : possibleOnTopCardsTableau_) {
+            if (!top || top->node()->childCount() > 0) continue;
+            Node* pile = top->node()->parent();
+            if (top->isRed() != card->isRed() && int(top->cardValue) == int(card->cardValue) + 1 && pile != ownPile) {
+                destination = pile;
+                break;
+            }
+        }
+    } else {
+        // A King that already heads a column stays.
+        if (IsCardTableauParented(card) && card->node()->GetSiblingIndex() == 0) return false;
+        for (Node* pile : possibleEmptyTableau) {
+            if (pile && pile != ownPile) {
+                destination = pile;
+                break;
+            }
+        }
+    }
+    if (!destination) return false;
+    StartCardAutoFitAnimation(card, destination);
+    return true;
+}
+
+bool AutofitCard::IsCardTableauParented(const Card* card) const {
+    const Node* pile = card->node()->parent();
+    return pile && pile->GetComponent<Tableau>();
+}
+
+// The same road as a drag: lift, drop on the chosen pile, fly.
+void AutofitCard::StartCardAutoFitAnimation(Card* card, Node* zoneParent) {
+    engine::Log::Info("StartCardAutoFitAnimation :" + zoneParent->name());
+    card->BeginDrag(nullptr);
+    if (auto* tableau = zoneParent->GetComponent<Tableau>()) {
+        tableau->OnDrop(card);
+        card->StartAutoFit();
+    } else if (auto* foundation = zoneParent->GetComponent<Foundation>()) {
+        foundation->OnDrop(card);
+        card->StartAutoFit();
+    } else {
+        card->EndDrag(nullptr);
+    }
+}
+
+}  // namespace klondike

@@ -1,0 +1,45 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+#include "platform/EventHandlers.h"
+#include "platform/GroupFader.h"
+#include "platform/LayoutGroup.h"
+#include "platform/Weak.h"
+
+namespace klondike {
+
+class Card;
+
+// The common base of the piles cards are put onto (tableau, foundation,
+// waste): drops, the next card's place, taking a landed card, the timed
+// input lock and the extra drop target below the top card while dragging.
+class DropZone : public engine::Component, public engine::IDropHandler {
+public:
+    virtual void AssignNewChild(engine::Node* child);
+    void Awake() override;
+    void OnDrop(const engine::PointerEventData& eventData) override;
+    virtual void OnDrop(Card* card);
+
+    float CalculateSpacing() const;
+    glm::vec3 CalculatePosition(float height) const;
+
+    bool OnMessage(const std::string& message, const engine::MessageArg& arg) override;
+
+    engine::LayoutGroup* layoutGroup = nullptr;
+    engine::GroupFader* canvasGroup = nullptr;
+    engine::Weak<engine::Node> raycastHelper;
+
+protected:
+    // The dropped object's Card, or null.
+    static Card* DroppedCard(const engine::PointerEventData& eventData);
+    // The card's drag was refused at its begin, or already ended.
+    static bool IsRefusedDrag(const Card* card);
+    void LockZone(float unlockTime);
+    void UnlockZone();
+    void RefreshZone();
+    void ActivateExtraZone();
+    void DeactivateExtraZone();
+};
+
+}  // namespace klondike

@@ -1,0 +1,66 @@
+#include "piles/Foundation.h"
+
+#include "cards/Card.h"
+#include "common/Constants.h"
+#include "piles/Tableau.h"
+#include "piles/Waste.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "scoring/MatchStatistics.h"
+
+namespace klondike {
+
+using engine::Node;
+
+void Foundation::OnDrop(const engine::PointerEventData& eventData) {
+    Card* card = DroppedCard(eventData);
+    if (IsRefusedDrag(card)) return;
+    node()->root()->BroadcastMessage("DeactivateExtraZone", {}, false);
+    OnDrop(card);
+}
+
+void Foundation::OnDrop(Card* droppedCard) {
+    if (!droppedCard) {
+        engine::Log::Error("There is no Card component in dropped object");
+        return;
+    }
+    // Put back on the foundation it was lifted from: not a move. Counting it
+    // would hand out Vegas dollars that no snapshot can take back.
+    if (droppedCard->previousParent == node()) return;
+    bool fits = node()->childCount() == 0 ? TryPutDroppedCardOnEmptyStack(droppedCard)
+                                          : TryPutDroppedCardOnLastCard(droppedCard);
+    // Single cards only: a run never goes onto a foundation.
+    if (!fits || droppedCard->node()->childCount() != 0) return;
+    if (auto* stats = MatchStatistics::instance) {
+        stats->AddScore(CalculatePoints(droppedCard));
+        stats->SetVegasScore(stats->vegasScore() + Constants::VEGAS_SCORE_PER_CARD);
+        stats->SetMoves(stats->moves() + 1);
+    }
+    DropZone::OnDrop(droppedCard);
+}
+
+bool Foundation::TryPutDroppedCardOnLastCard(const Card* droppedCard) const {
+    if (node()->childCount() == 0) return false;
+    const Card* top = node()->GetChild(node()->childCount() - 1)->GetComponent<Card>();
+    if (!top) return false;
+    return top->cardColor == droppedCard->cardColor && int(droppedCard->cardValue) == int(top->cardValue) + 1;
+}
+
+bool Foundation::TryPutDroppedCardOnEmptyStack(const Card* droppedCard) const {
+    return droppedCard->cardValue == Enums::CardValue::Ace;
+}
+
+int Foundation::CalculatePoints(const Card* droppedCard) const {
+    const Node* from = droppedCard->previousParent.Get();
+    if (from && from->GetComponent<Waste>()) return Constants::WASTE2FOUNDATIONS_POINTS;
+    if (from && from->GetComponent<Tableau>()) return Constants::TABLEAU2FOUNDATIONS_POINTS;
+    return 0;
+}
+
+void Foundation::AssignNewChild(Node* child) { DropZone::AssignNewChild(child); }
+
+bool Foundation::CheckIsFoundationComplete() const {
+    return int(node()->childCount()) == Constants::NUMBER_OF_FULL_COLOR_CARDS;
+}
+
+}  // namespace klondike

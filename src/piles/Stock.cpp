@@ -1,0 +1,214 @@
+#include "piles/Stock.h"
+
+#include "cards/Card.h"
+#include "common/Constants.h"
+#include "motion/AnimationQueueController.h"
+#include "piles/Waste.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "scoring/MatchStatistics.h"
+#include "screen/SoundManager.h"
+#include "undo/SaveManager.h"
+
+namespace klondike {
+
+using engine::Node;
+
+namespace {
+
+bool IsDraw3() { return MatchStatistics::instance && MatchStatistics::instance->isDraw3(); }
+
+bool IsVegasScoring() { return MatchStatistics::instance && MatchStatistics::instance->scoreType == ScoreType::vegas; }
+
+void AddMoves(int amount) {
+    if (auto* stats = MatchStatistics::instance) stats->SetMoves(stats->moves() + amount);
+}
+
+void PlayPickSound() {
+    if (SoundManager::instance) SoundManager::instance->PlayPickCardSound();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- set-up
+
+void Stock::Start() {
+    engine::Scene* s = scene();
+    waste = s->FindObjectOfType<Waste>();
+    animationQueueController = s->FindObjectOfType<AnimationQueueController>();
+    stockImage = node()->GetComponent<engine::Image>();
+    Node* slot = node()->parent();
+    stockGraphics_ = slot ? slot->FindChild("Graphics") : nullptr;
+    wasteOrderList.clear();
+    undoHolder = s->FindWithTag("UndoHolder");
+    // The icon may start switched off, and a scene search finds active nodes only.
+    refreshImage = slot ? slot->FindChild("ResetStock") : nullptr;
+    if (!refreshImage) refreshImage = s->Find("ResetStock");
+    ResetState();
+}
+
+void Stock::ResetState() {
+    RefreshStockState(true, true);
+    stockLimit_ = IsDraw3() ? 3 : 1;
+}
+
+bool Stock::OnMessage(const std::string& message, const engine::MessageArg& arg) {
+    (void)arg;
+    if (message == "ResetState") {
+        ResetState();
+        return true;
+    }
+    return false;
+}
+
+void Stock::OnPointerClick(const engine::PointerEventData& eventData) {
+    (void)eventData;
+    if (!animationQueueController) return;
+    engine::Weak<Stock> self(this);
+    engine::Weak<AnimationQueueController> queue(animationQueueController);
+    animationQueueController->AddActionToQueue("GetCard", [self, queue] {
+        if (Stock* stock = self.Get())
+            stock->GetCard();
+        else if (queue)
+            queue->CastNextAnimation();
+    });
+}
+
+// ---------------------------------------------------------------- draw
+
+void Stock::GetCard() {
+    if (!animationQueueController) return;
+    if (!waste) {
+        engine::Log::Error("GetCard - there is no Waste in the scene");
+        animationQueueController->CastNextAnimation();
+        return;
+    }
+    int n = IsDraw3() ? 3 : 1;
+    // One completion for the waste's re-layout, plus a flip and a move per card.
+    waste->RegisterOnRefreshWasteAction([this] { FinishReturnWasteAnimation(); });
+    noOfAnimations = 1;
+    if (SaveManager::instance) SaveManager::instance->Save();
+    AddMoves(1);
+    int taken = 0;
+    for (; taken < n && node()->childCount() > 0; ++taken) {
+        if (node()->childCount() == 1) RefreshStockState(false, true);
+        animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
+        PlayPickSound();
+        Node* cardNode = node()->GetChild(0);
+        cardNode->SetParent(undoHolder, true);
+        auto* card = cardNode->GetComponent<Card>();
+        if (!card) continue;
+        card->SetReturnPoint(waste->node(), glm::vec3(0.0f));
+        card->RegisterOnReverseAnimationFinishCB([this] { FinishReturnWasteAnimation(); });
+        ++noOfAnimations;
+        card->RotateStockCard(Constants::STOCK_FLIP_TIME);
+        card->RegisterOnAnimationFinishCB([this] { FinishReturnWasteAnimation(); });
+        ++noOfAnimations;
+        card->MoveCard(Constants::STOCK_ANIM_TIME);
+    }
+    if (taken == 0) ReturnCardsFromWasteToStock();
+}
+
+// ---------------------------------------------------------------- turn-over
+
+void Stock::ReturnCardsFromWasteToStock() {
+    // Every attempt uses up a pass, and the turn-over itself is no move.
+    --stockLimit_;
+    AddMoves(-1);
+    if (IsVegasScoring() && stockLimit_ <= 0) {
+        stockLimit_ = 0;
+        RefreshStockState(false, true);
+        if (SaveManager::instance) SaveManager::instance->RemoveLastSave();
+        animationQueueController->CastNextAnimation();
+        return;
+    }
+    Node* wasteNode = waste->node();
+    size_t count = wasteNode->childCount();
+    wasteOrderList.clear();
+    if (count == 0) {
+        animationQueueController->CastNextAnimation();
+        RefreshStockState(false, true);
+        if (SaveManager::instance) SaveManager::instance->RemoveLastSave();
+        return;
+    }
+    PlayPickSound();
+    noOfAnimations = float(count);
+    animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
+    sortStock = true;
+    for (size_t i = 0; i < count; ++i) SendBackToStock(wasteNode->GetChild(0));
+}
+
+// The card flies from the waste's bottom to the stock face down; its arrival
+// puts it under the stock's cards, which RestoreGoodStockOrder undoes.
+void Stock::SendBackToStock(Node* cardNode) {
+    wasteOrderList.push_back(cardNode);
+    cardNode->SetParent(node()->parent(), true);
+    auto* card = cardNode->GetComponent<Card>();
+    if (!card) {
+        FinishReturnWasteAnimation();
+        return;
+    }
+    card->SetReturnPoint(node(), glm::vec3(0.0f));
+    card->RegisterOnReverseAnimationFinishCB([this] { FinishReturnWasteAnimation(); });
+    ++noOfAnimations;
+    card->RotateStockCard(Constants::STOCK_FLIP_TIME);
+    card->RegisterOnAnimationFinishCB([this] { FinishReturnWasteAnimation(); });
+    card->MoveCard(Constants::STOCK_ANIM_TIME);
+}
+
+void Stock::FinishReturnWasteAnimation() {
+    --noOfAnimations;
+    if (noOfAnimations > 0) return;
+    RefreshStockState(false, true);
+    if (sortStock) RestoreGoodStockOrder();
+    if (animationQueueController) animationQueueController->CastNextAnimation();
+}
+
+// The next pass draws the cards in the order of the previous one.
+void Stock::RestoreGoodStockOrder() {
+    sortStock = false;
+    for (Node* cardNode : wasteOrderList) cardNode->SetAsLastSibling();
+    ResetStockCardsPos();
+}
+
+// ---------------------------------------------------------------- picture and icon
+
+void Stock::RefreshStockState(bool state, bool shouldRefreshImage) {
+    if (state != _stockState) {
+        _stockState = state;
+        ShowStockImage(state);
+    }
+    if (node()->childCount() == 0) {
+        ShowStockImage(false);
+        _stockState = false;
+    }
+    if (shouldRefreshImage) RefreshStockRefreshImage();
+}
+
+void Stock::RefreshStockRefreshImage() {
+    if (!refreshImage) return;
+    bool active = !_stockState && (!IsVegasScoring() || stockLimit_ > 1);
+    bool wasteEmpty = !waste || waste->node()->childCount() == 0;
+    if (node()->childCount() == 0 && wasteEmpty) active = false;
+    refreshImage->SetActive(active);
+}
+
+void Stock::ShowStockImage(bool shown) {
+    if (stockImage) stockImage->SetColor({1.0f, 1.0f, 1.0f, shown ? 1.0f : 0.0f});
+}
+
+void Stock::CheckStockState() { RefreshStockState(false, true); }
+
+void Stock::ResetStockCardsPos() {
+    for (const auto& child : node()->children()) child->SetLocalPosition(glm::vec3(0.0f));
+}
+
+void Stock::RefreshStockSize() {
+    if (!layoutElement) layoutElement = node()->GetComponent<engine::LayoutElement>();
+    if (!layoutElement) return;
+    node()->SetSize({layoutElement->minWidth(), layoutElement->minHeight()});
+    node()->SetLocalPosition(glm::vec3(0.0f));
+}
+
+}  // namespace klondike

@@ -1,0 +1,77 @@
+#include "piles/Tableau.h"
+
+#include "cards/Card.h"
+#include "common/Constants.h"
+#include "piles/Foundation.h"
+#include "piles/Waste.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "scoring/MatchStatistics.h"
+
+namespace klondike {
+
+using engine::Node;
+
+// Every pile's extra drop target goes first, so the rule reads this
+// column's real top card.
+void Tableau::OnDrop(const engine::PointerEventData& eventData) {
+    Card* card = DroppedCard(eventData);
+    if (IsRefusedDrag(card)) return;
+    node()->root()->BroadcastMessage("DeactivateExtraZone", {}, false);
+    OnDrop(card);
+}
+
+void Tableau::OnDrop(Card* droppedCard) {
+    if (!droppedCard) {
+        engine::Log::Error("There is no Card component in dropped object");
+        return;
+    }
+    // Put back on the column it was lifted from: not a move, so no points,
+    // no move counted, and the card simply returns home.
+    if (droppedCard->previousParent == node()) return;
+    bool fits = node()->childCount() == 0 ? TryPutDroppedCardOnEmptyStack(droppedCard)
+                                          : TryPutDroppedCardOnLastCard(droppedCard);
+    if (!fits) return;
+    int points = CalculatePoints(droppedCard);
+    if (auto* stats = MatchStatistics::instance) {
+        stats->AddScore(points);
+        stats->SetMoves(stats->moves() + 1);
+    }
+    DropZone::OnDrop(droppedCard);
+}
+
+// Only the dropped card itself is compared; the run it carries follows it.
+bool Tableau::TryPutDroppedCardOnLastCard(const Card* droppedCard) const {
+    if (node()->childCount() == 0) return false;
+    const Card* top = node()->GetChild(node()->childCount() - 1)->GetComponent<Card>();
+    if (!top) return false;
+    return top->isRed() != droppedCard->isRed() && int(top->cardValue) == int(droppedCard->cardValue) + 1;
+}
+
+bool Tableau::TryPutDroppedCardOnEmptyStack(const Card* droppedCard) const {
+    return droppedCard->cardValue == Enums::CardValue::King;
+}
+
+int Tableau::CalculatePoints(Card* droppedCard) {
+    Node* from = droppedCard->previousParent.Get();
+    if (!from) {
+        engine::Log::Error("CalculatePoints - Previous parent is empty " + node()->name() + " : " +
+                           droppedCard->node()->name());
+        return 0;
+    }
+    if (from->GetComponent<Waste>()) return Constants::WASTE2TABLEAU_POINTS;
+    if (from->GetComponent<Foundation>()) {
+        if (auto* stats = MatchStatistics::instance)
+            stats->SetVegasScore(stats->vegasScore() - Constants::VEGAS_SCORE_PER_CARD);
+        return Constants::FOUNDATION2TABLEAU_POINTS;
+    }
+    return 0;
+}
+
+bool Tableau::CheckIfTableauHasAllCardExposed() const {
+    for (const Card* card : node()->GetComponentsInChildren<Card>(true))
+        if (card->isReversed()) return false;
+    return true;
+}
+
+}  // namespace klondike

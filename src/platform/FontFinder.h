@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+// Finds font files through fontconfig rather than fixed paths, so the game
+// runs wherever DejaVu Sans (or the nearest match) is installed.
+class FontFinder {
+public:
+    // The file of the best match for a fontconfig pattern such as
+    // "DejaVu Sans:bold"; empty when fontconfig has no font at all.
+    static std::string Find(const std::string& pattern);
+    // The label fonts, looked up once per run.
+    static const std::string& Regular();
+    static const std::string& Bold();
+
+    static constexpr const char* kRegularPattern = "DejaVu Sans";
+    static constexpr const char* kBoldPattern = "DejaVu Sans:bold";
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "platform/OffscreenRenderTarget.h"
+
+#include <cstring>
+
+#include <SDL_image.h>
+
+#include "platform/Log.h"
+
+namespace engine {
+
+OffscreenRenderTarget::OffscreenRenderTarget(int width, int height) : width_(width), height_(height) {
+    if (width > 0 && height > 0)
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdl_) {
+        Log::Warning(kCreateFailedLine);
+        return;
+    }
+    renderer_ = std::make_unique<Renderer>(sdl_);
+}
+
+OffscreenRenderTarget::~OffscreenRenderTarget() {
+    // The wrapper first: it frees its textures through the SDL renderer.
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void OffscreenRenderTarget::Render(const Scene& scene) {
+    if (!renderer_) return;
+    renderer_->Draw(scene);
+    SDL_RenderFlush(sdl_);
+}
+
+ImageData OffscreenRenderTarget::Pixels() const {
+    ImageData image;
+    if (!surface_) return image;
+    image.width = width_;
+    image.height = height_;
+    image.rgba.resize(size_t(width_) * size_t(height_) * 4);
+    SDL_LockSurface(surface_);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(&image.rgba[size_t(y) * size_t(width_) * 4],
+                    static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch),
+                    size_t(width_) * 4);
+    SDL_UnlockSurface(surface_);
+    return image;
+}
+
+bool OffscreenRenderTarget::SavePng(const std::string& path) const {
+    if (surface_ && IMG_SavePNG(surface_, path.c_str()) == 0) return true;
+    Log::Warning(kSaveFailedLine);
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+#include "platform/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL_image.h>
+
+#include "platform/Canvas.h"
+#include "platform/GroupFader.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Sprites.h"
+#include "platform/Text.h"
+#include "platform/Texture.h"
+
+namespace engine {
+
+// A texture on one SDL renderer. A Texture may outlive the renderer that
+// uploaded it: the SDL texture is destroyed only while its renderer lives
+// (SDL frees the rest with the renderer itself).
+struct Renderer::Uploaded {
+    SDL_Texture* texture = nullptr;  // null: loading failed, drawn as nothing
+    uint64_t owner = 0;
+    uint64_t serial = 0;
+    std::weak_ptr<bool> ownerAlive;
+    ~Uploaded() {
+        if (texture && !ownerAlive.expired()) SDL_DestroyTexture(texture);
+    }
+};
+
+// Local corner lines of a quad grid: n × n points make (n−1)² cells.
+// Simple images are one cell, sliced ones nine. v runs top-down in the texture.
+struct Renderer::GridCells {
+    int n = 2;
+    std::array<float, 4> x{}, y{}, u{}, v{};
+};
+
+namespace {
+Renderer* unloadHookOwner = nullptr;
+
+Uint8 Channel(float value) { return Uint8(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+SDL_Color Tint(glm::vec4 color, float alpha) {
+    return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a * alpha)};
+}
+
+// Twice the area of a quad given lower left, upper left, upper right, lower right.
+float QuadArea2(const std::array<SDL_Vertex, 4>& q) {
+    float ax = q[2].position.x - q[0].position.x, ay = q[2].position.y - q[0].position.y;
+    float bx = q[1].position.x - q[3].position.x, by = q[1].position.y - q[3].position.y;
+    return std::fabs(ax * by - ay * bx);
+}
+
+// Fits the rectangle to the sprite's aspect, keeping the pivot's place.
+Rect PreserveAspect(Rect r, glm::vec2 spriteSize, glm::vec2 pivot) {
+    if (spriteSize.x <= 0 || spriteSize.y <= 0 || r.width <= 0 || r.height <= 0) return r;
+    float sprite = spriteSize.x / spriteSize.y, rect = r.width / r.height;
+    if (sprite > rect) {
+        float h = r.width / sprite;
+        r.y += (r.height - h) * pivot.y;
+        r.height = h;
+    } else {
+        float w = r.height * sprite;
+        r.x += (r.width - w) * pivot.x;
+        r.width = w;
+    }
+    return r;
+}
+
+// One axis of a nine-slice: local lines from the borders (shrunk when the
+// rectangle is smaller than both), texture lines from the border pixels.
+void SliceAxis(float start, float length, float lowBorder, float highBorder, float unitsPerPixel,
+               std::array<float, 4>& local) {
+    float low = lowBorder * unitsPerPixel, high = highBorder * unitsPerPixel;
+    if (low + high > length && low + high > 0) {
+        float shrink = length / (low + high);
+        low *= shrink;
+        high *= shrink;
+    }
+    local = {start, start + low, start + length - high, start + length};
+}
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer)
+    : sdl_(renderer), id_(DrawList::NewSerial()), alive_(std::make_shared<bool>(true)),
+      text_(std::make_unique<TextCache>(renderer)) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0) list_.SetPreferRectangles(info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+Renderer::~Renderer() {
+    if (unloadHookOwner == this) {
+        Resources::SetUnloadHook({});
+        unloadHookOwner = nullptr;
+    }
+    list_.Clear({0, 0}, clear_);
+    text_.reset();
+    for (auto& weak : uploads_)
+        if (auto up = weak.lock()) {
+            SDL_DestroyTexture(up->texture);
+            up->texture = nullptr;
+        }
+}
+
+void Renderer::SetClearColor(glm::vec4 color) { clear_ = Tint(color, 1.0f); }
+
+glm::ivec2 Renderer::OutputSize() const {
+    glm::ivec2 size{0};
+    SDL_GetRendererOutputSize(sdl_, &size.x, &size.y);
+    return size;
+}
+
+SDL_FPoint Renderer::ToTarget(glm::vec3 world) const { return {world.x, float(output_.y) - world.y}; }
+
+bool Renderer::Prepare(const Scene& scene) {
+    output_ = OutputSize();
+    list_.Clear(output_, clear_);
+    for (Graphic* graphic : Canvas::GraphicsInDrawOrder(scene)) {
+        const Node& node = *graphic->node();
+        SDL_Color color = Tint(graphic->color, GroupFader::EffectiveAlpha(&node));
+        if (color.a == 0) continue;
+        glm::mat4 world = node.WorldMatrix();
+        if (auto* image = dynamic_cast<const Image*>(graphic)) AddImage(*image, node, world, color);
+        else if (auto* text = dynamic_cast<const Text*>(graphic)) AddText(*text, node, world, color);
+    }
+    text_->EndFrame();
+    needsRedraw_ = !submittedAny_ || list_.Signature() != submitted_;
+    return needsRedraw_;
+}
+
+void Renderer::Submit() {
+    list_.Submit(sdl_);
+    submitted_ = list_.Signature();
+    submittedAny_ = true;
+    needsRedraw_ = false;
+}
+
+void Renderer::Draw(const Scene& scene) {
+    Prepare(scene);
+    Submit();
+}
+
+void Renderer::AddImage(const Image& image, const Node& node, const glm::mat4& world, SDL_Color color) {
+    Rect r = node.rect();
+    const Sprite* sprite = image.sprite.get();
+    GridCells grid;
+    if (!sprite || !sprite->texture) {
+        grid.x = {r.x, r.x + r.width};
+        grid.y = {r.y, r.y + r.height};
+        AddGrid(grid, world, color, nullptr, nullptr, 0);
+        return;
+    }
+    auto up = Resolve(*sprite->texture);
+    if (!up->texture) return;
+    const Rect& reg = sprite->region;
+    float tw = float(sprite->texture->width()), th = float(sprite->texture->height());
+    if (tw <= 0 || th <= 0) return;
+    glm::vec4 b = sprite->border;  // left, bottom, right, top
+    if (image.type == Image::Type::Sliced && b != glm::vec4(0)) {
+        grid.n = 4;
+        // A sprite of 100 pixels per unit shows its border pixels as layout units.
+        float unitsPerPixel = sprite->pixelsPerUnit > 0 ? 100.0f / sprite->pixelsPerUnit : 1.0f;
+        SliceAxis(r.x, r.width, b.x, b.z, unitsPerPixel, grid.x);
+        SliceAxis(r.y, r.height, b.y, b.w, unitsPerPixel, grid.y);
+        grid.u = {reg.x / tw, (reg.x + b.x) / tw, (reg.x + reg.width - b.z) / tw, (reg.x + reg.width) / tw};
+        grid.v = {(reg.y + reg.height) / th, (reg.y + reg.height - b.y) / th, (reg.y + b.w) / th, reg.y / th};
+    } else {
+        if (image.preserveAspect) r = PreserveAspect(r, reg.Size(), node.pivot());
+        grid.x = {r.x, r.x + r.width};
+        grid.y = {r.y, r.y + r.height};
+        grid.u = {reg.x / tw, (reg.x + reg.width) / tw};
+        grid.v = {(reg.y + reg.height) / th, reg.y / th};
+    }
+    AddGrid(grid, world, color, up, up->texture, up->serial);
+}
+
+void Renderer::AddGrid(const GridCells& grid, const glm::mat4& world, SDL_Color color,
+                       const std::shared_ptr<void>& keep, SDL_Texture* texture, uint64_t serial, bool snap) {
+    const int n = grid.n;
+    std::array<SDL_FPoint, 16> at{};
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            at[j * n + i] = ToTarget(glm::vec3(world * glm::vec4(grid.x[i], grid.y[j], 0, 1)));
+    if (snap) {
+        // Glyphs drawn 1:1 stay sharp only on whole pixels: move the top-left corner onto one.
+        SDL_FPoint topLeft = at[(n - 1) * n];
+        float dx = std::round(topLeft.x) - topLeft.x, dy = std::round(topLeft.y) - topLeft.y;
+        for (int k = 0; k < n * n; ++k) {
+            at[k].x += dx;
+            at[k].y += dy;
+        }
+    }
+    auto vertex = [&](int i, int j) {
+        return SDL_Vertex{at[j * n + i], color, {grid.u[i], grid.v[j]}};
+    };
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i) {
+            std::array<SDL_Vertex, 4> q{vertex(i, j), vertex(i, j + 1), vertex(i + 1, j + 1), vertex(i + 1, j)};
+            // Edge-on (turned 90° about y) or squashed to nothing: no pixels to cover.
+            if (QuadArea2(q) < 0.02f) continue;
+            list_.AddQuad(keep, texture, serial, q);
+        }
+}
+
+void Renderer::AddText(const Text& text, const Node& node, const glm::mat4& world, SDL_Color color) {
+    glm::vec3 scale = glm::abs(node.lossyScale());
+    if (scale.x < 1e-4f || scale.y < 1e-4f || text.text().empty()) return;
+    Rect r = node.rect();
+    int pixelSize = int(std::lround(float(text.fontSize) * scale.y));
+    int maxWidth = int(std::lround(r.width * scale.x));
+    const TextCache::Entry* entry = text_->Get(text.text(), pixelSize, text.bold, maxWidth, text.alignment);
+    if (!entry) return;
+    // The label keeps its pixel size; the alignment places it in the rectangle.
+    float w = float(entry->width) / scale.x, h = float(entry->height) / scale.y;
+    int a = int(text.alignment);
+    int column = a % 3, row = a / 3;  // row 0 is the upper one
+    float x0 = r.x + (r.width - w) * 0.5f * float(column);
+    float y0 = r.y + (r.height - h) * 0.5f * float(2 - row);
+    GridCells grid;
+    grid.x = {x0, x0 + w};
+    grid.y = {y0, y0 + h};
+    grid.u = {0, 1};
+    grid.v = {1, 0};
+    AddGrid(grid, world, color, entry->texture, entry->texture.get(), entry->serial, true);
+}
+
+std::shared_ptr<Renderer::Uploaded> Renderer::Resolve(Texture& texture) {
+    auto up = std::static_pointer_cast<Uploaded>(texture.rendererHandle);
+    if (up && up->owner == id_ && texture.uploadedVersion == texture.version()) return up;
+    return Upload(texture);
+}
+
+std::shared_ptr<Renderer::Uploaded> Renderer::Upload(Texture& texture) {
+    auto up = std::make_shared<Uploaded>();
+    up->owner = id_;
+    up->serial = DrawList::NewSerial();
+    up->ownerAlive = alive_;
+    if (const ImageData* image = texture.image()) {
+        bool sane = image->width > 0 && image->height > 0 &&
+                    image->rgba.size() == size_t(image->width) * size_t(image->height) * 4;
+        up->texture = sane ? SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                               image->width, image->height)
+                           : nullptr;
+        if (up->texture) SDL_UpdateTexture(up->texture, nullptr, image->rgba.data(), image->width * 4);
+    } else if (!texture.path().empty()) {
+        up->texture = IMG_LoadTexture(sdl_, texture.path().c_str());
+    }
+    if (up->texture) {
+        SDL_SetTextureBlendMode(up->texture, SDL_BLENDMODE_BLEND);
+        // Card art is drawn well below its size; nearest sampling would shimmer.
+        SDL_SetTextureScaleMode(up->texture, SDL_ScaleModeLinear);
+    } else {
+        Log::Warning(kTextureFailedLine);
+        if (!texture.path().empty()) Log::Info(texture.path());
+    }
+    texture.rendererHandle = up;
+    texture.uploadedVersion = texture.version();
+    uploads_.push_back(up);
+    if (uploads_.size() > 2 * uploadsAtPrune_ + 64) {
+        std::erase_if(uploads_, [](const auto& weak) { return weak.expired(); });
+        uploadsAtPrune_ = uploads_.size();
+    }
+    return up;
+}
+
+void Renderer::ReleaseUnused() {
+    // The frame built last may hold the only references; it is rebuilt before the next draw.
+    list_.Clear(output_, clear_);
+    submittedAny_ = false;
+    needsRedraw_ = true;
+    text_->Clear();
+    Sprites::ReleaseUnused();
+    std::erase_if(uploads_, [](const auto& weak) { return weak.expired(); });
+}
+
+void Renderer::InstallUnloadHook() {
+    unloadHookOwner = this;
+    Resources::SetUnloadHook([this] { ReleaseUnused(); });
+}
+
+}  // namespace engine

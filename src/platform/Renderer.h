@@ -1,0 +1,84 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+
+#include "platform/DrawList.h"
+#include "platform/TextCache.h"
+
+namespace engine {
+
+class Image;
+class Node;
+class Scene;
+class Text;
+class Texture;
+
+// Draws a scene into an SDL renderer: every graphic in Canvas's drawing
+// order, each image as the quad its world transform gives (rotation about y
+// narrows it, a negative scale mirrors it), tinted by its colour times the
+// group faders' alpha. Drawing is split in two so that an unchanged frame can
+// be skipped: Prepare builds the frame and tells whether it differs from the
+// last one submitted; Submit draws it. Uploaded textures are cached in each
+// Texture's rendererHandle.
+class Renderer {
+public:
+    // The SDL renderer is not owned and must outlive this object.
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Builds what the scene shows now; true when it differs from the frame
+    // last submitted (or nothing was submitted yet).
+    bool Prepare(const Scene& scene);
+    // The answer of the last Prepare.
+    bool NeedsRedraw() const { return needsRedraw_; }
+    // Clears the target and draws what Prepare built; does not present.
+    void Submit();
+    // Prepare and Submit.
+    void Draw(const Scene& scene);
+
+    void SetClearColor(glm::vec4 color);
+    // Drops cached labels and textures nobody else uses; the next frame is redrawn.
+    void ReleaseUnused();
+    // Makes Resources::UnloadUnusedAssets call ReleaseUnused on this renderer.
+    void InstallUnloadHook();
+
+    SDL_Renderer* sdl() const { return sdl_; }
+    glm::ivec2 OutputSize() const;
+    TextCache& textCache() { return *text_; }
+    const DrawList& drawList() const { return list_; }
+
+    static constexpr const char* kTextureFailedLine = "Renderer: could not load a texture";
+
+private:
+    struct Uploaded;
+    struct GridCells;
+
+    void AddImage(const Image& image, const Node& node, const glm::mat4& world, SDL_Color color);
+    void AddText(const Text& text, const Node& node, const glm::mat4& world, SDL_Color color);
+    void AddGrid(const GridCells& grid, const glm::mat4& world, SDL_Color color,
+                 const std::shared_ptr<void>& keep, SDL_Texture* texture, uint64_t serial, bool snap = false);
+    std::shared_ptr<Uploaded> Resolve(Texture& texture);
+    std::shared_ptr<Uploaded> Upload(Texture& texture);
+    SDL_FPoint ToTarget(glm::vec3 world) const;
+
+    SDL_Renderer* sdl_;
+    uint64_t id_;
+    std::shared_ptr<bool> alive_;
+    std::vector<std::weak_ptr<Uploaded>> uploads_;
+    size_t uploadsAtPrune_ = 0;
+    std::unique_ptr<TextCache> text_;
+    DrawList list_;
+    glm::ivec2 output_{0};
+    SDL_Color clear_{0, 0, 0, 255};
+    bool needsRedraw_ = true;
+    bool submittedAny_ = false;
+    uint64_t submitted_ = 0;
+};
+
+}  // namespace engine

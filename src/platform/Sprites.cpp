@@ -1,0 +1,95 @@
+#include "platform/Sprites.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+
+#include <SDL_image.h>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace engine {
+
+namespace {
+uint32_t BigEndian32(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The IHDR chunk comes first in every PNG: signature (8), length (4), "IHDR", width, height.
+std::optional<glm::ivec2> PngHeaderSize(const std::string& path) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::array<unsigned char, 24> head{};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
+    if (!std::equal(kSignature, kSignature + 8, head.begin())) return std::nullopt;
+    if (std::string(head.begin() + 12, head.begin() + 16) != "IHDR") return std::nullopt;
+    uint32_t w = BigEndian32(&head[16]), h = BigEndian32(&head[20]);
+    if (w == 0 || h == 0 || w > (1u << 16) || h > (1u << 16)) return std::nullopt;
+    return glm::ivec2(int(w), int(h));
+}
+}  // namespace
+
+std::map<std::string, std::shared_ptr<Texture>>& Sprites::Cache() {
+    static std::map<std::string, std::shared_ptr<Texture>> cache;
+    return cache;
+}
+
+std::optional<glm::ivec2> Sprites::ImageSize(const std::string& path) {
+    if (auto size = PngHeaderSize(path)) return size;
+    // Other formats: decode once; only the size is kept.
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) return std::nullopt;
+    glm::ivec2 size{surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    return size;
+}
+
+std::shared_ptr<Texture> Sprites::LoadTexture(const std::string& relative) {
+    // Keyed by the full path: the asset folder may change between runs of the tests.
+    auto& cache = Cache();
+    std::string path = Resources::Path(relative);
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    auto size = ImageSize(path);
+    if (!size) {
+        Log::Warning(kUnreadableLine);
+        Log::Info(path);
+        return nullptr;
+    }
+    auto texture = Texture::FromFile(path, size->x, size->y);
+    cache[path] = texture;
+    return texture;
+}
+
+std::shared_ptr<Sprite> Sprites::Load(const std::string& relative, glm::vec2 pivot) {
+    auto texture = LoadTexture(relative);
+    return texture ? Sprite::Whole(texture, pivot) : nullptr;
+}
+
+std::shared_ptr<Sprite> Sprites::LoadCell(const std::string& relative, int columns, int rows, int index) {
+    auto texture = LoadTexture(relative);
+    if (!texture) return nullptr;
+    if (columns <= 0 || rows <= 0 || index < 0 || index >= columns * rows) {
+        Log::Warning(kBadCellLine);
+        return nullptr;
+    }
+    float w = float(texture->width() / columns), h = float(texture->height() / rows);
+    Rect region{float(index % columns) * w, float(index / columns) * h, w, h};
+    return Sprite::Create(texture, region);
+}
+
+std::vector<std::shared_ptr<Sprite>> Sprites::LoadGrid(const std::string& relative, int columns, int rows) {
+    std::vector<std::shared_ptr<Sprite>> cells;
+    if (!LoadTexture(relative)) return cells;
+    for (int i = 0; i < columns * rows; ++i)
+        if (auto cell = LoadCell(relative, columns, rows, i)) cells.push_back(cell);
+    return cells;
+}
+
+void Sprites::ReleaseUnused() {
+    std::erase_if(Cache(), [](const auto& item) { return item.second.use_count() == 1; });
+}
+
+void Sprites::Clear() { Cache().clear(); }
+
+}  // namespace engine

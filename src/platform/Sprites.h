@@ -1,0 +1,47 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Sprite.h"
+#include "platform/Texture.h"
+
+namespace engine {
+
+// Sprites of the asset files, for game code that holds no renderer: it only
+// learns each picture's size (from the PNG header) and makes file textures;
+// whichever renderer draws them first loads the pixels.
+class Sprites {
+public:
+    // The texture of an asset file (path under Resources::AssetFolder()), the
+    // same object on every call until released; null and a log line when the
+    // file cannot be read.
+    static std::shared_ptr<Texture> LoadTexture(const std::string& relative);
+    // The whole file as one sprite.
+    static std::shared_ptr<Sprite> Load(const std::string& relative, glm::vec2 pivot = {0.5f, 0.5f});
+    // Cell index of an atlas of columns × rows equal cells, counted left to
+    // right from the top row; null when the file or the index is bad.
+    static std::shared_ptr<Sprite> LoadCell(const std::string& relative, int columns, int rows, int index);
+    // Every cell of such an atlas, in that order; empty when the file is bad.
+    static std::vector<std::shared_ptr<Sprite>> LoadGrid(const std::string& relative, int columns, int rows);
+
+    // Width and height of a PNG (header only) or any picture SDL_image reads.
+    static std::optional<glm::ivec2> ImageSize(const std::string& path);
+
+    // Forgets textures nobody else holds any more.
+    static void ReleaseUnused();
+    // Forgets every texture (sprites already handed out keep theirs).
+    static void Clear();
+
+    static constexpr const char* kUnreadableLine = "Sprites: could not read an image file";
+    static constexpr const char* kBadCellLine = "Sprites: asked for a cell outside the atlas";
+
+private:
+    static std::map<std::string, std::shared_ptr<Texture>>& Cache();
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include <SDL.h>
+
+#include "platform/Text.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// Rendered labels for one SDL renderer. A label is rendered once in white
+// and tinted when drawn, so a colour change or a fade costs no re-render;
+// entries nobody drew for a while are evicted.
+class TextCache {
+public:
+    struct Entry {
+        std::shared_ptr<SDL_Texture> texture;
+        int width = 0, height = 0;  // pixels
+        uint64_t serial = 0;
+        int64_t lastUsed = 0;
+    };
+
+    explicit TextCache(SDL_Renderer* renderer);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The label as a texture, one line unless it holds line breaks or is
+    // wider than maxWidth pixels (0: no limit); null when there is nothing
+    // to draw or no font.
+    const Entry* Get(const std::string& text, int pixelSize, bool bold, int maxWidth, Text::Alignment alignment);
+    // Ends a drawn frame: entries unused for kKeepFrames frames are dropped.
+    void EndFrame();
+    // Drops every entry and closes the fonts.
+    void Clear();
+
+    size_t size() const { return entries_.size(); }
+    // How many labels were rendered since creation (a cache miss each).
+    int64_t renderCount() const { return renders_; }
+
+    static constexpr int64_t kKeepFrames = 600;
+    static constexpr size_t kMaxEntries = 256;
+    static constexpr int kMaxPixelSize = 512;
+    static constexpr const char* kNoFontLine = "Text: no font found, labels are not drawn";
+    static constexpr const char* kRenderFailedLine = "Text: could not render a label";
+
+private:
+    // text, pixel size, bold, wrap width (0: one line), wrapped alignment
+    using Key = std::tuple<std::string, int, bool, int, int>;
+
+    TTF_Font* Font(int pixelSize, bool bold);
+    Entry* Lookup(const Key& key);
+    Entry* Render(const Key& key);
+    void EvictOldest();
+
+    SDL_Renderer* renderer_;
+    std::map<Key, Entry> entries_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    int64_t frame_ = 0;
+    int64_t renders_ = 0;
+    bool ttfReady_ = false;
+    bool noFontLogged_ = false;
+};
+
+}  // namespace engine

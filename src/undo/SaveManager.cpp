@@ -1,0 +1,310 @@
+#include "undo/SaveManager.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "cards/Card.h"
+#include "common/Constants.h"
+#include "motion/AnimationQueueController.h"
+#include "piles/Stock.h"
+#include "piles/Waste.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "scoring/MatchStatistics.h"
+#include "screen/SoundManager.h"
+
+namespace klondike {
+
+namespace {
+const std::string kWasteName = "Waste";
+const std::string kStockName = "Stock";
+
+bool IsNamed(const engine::Node* node, const std::string& name) { return node && node->name() == name; }
+}  // namespace
+
+void SaveManager::Awake() {
+    instance = this;
+    if (engine::Scene* s = scene()) {
+        animationQueueController = s->FindObjectOfType<AnimationQueueController>();
+        stock = s->FindObjectOfType<Stock>();
+        waste = s->FindObjectOfType<Waste>();
+        undoHolder = s->FindWithTag("UndoHolder");
+    }
+}
+
+void SaveManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// ---------------------------------------------------------------- the history
+
+void SaveManager::Save() {
+    SaveState state;
+    if (const MatchStatistics* statistics = MatchStatistics::instance) {
+        state.moves = statistics->moves();
+        state.score = statistics->score();
+        state.vegasScore = statistics->vegasScore();
+    }
+    if (stock) {
+        state.stockState = stock->stockState();
+        state.stockLimit = stock->stockLimit();
+    }
+    // The recorded placements, not the live ones: a card in flight still
+    // counts as lying where it last settled.
+    state.cardsInfo.reserve(gameCardsSet.size());
+    for (Card* card : gameCardsSet) state.cardsInfo.emplace_back(card->lastGoodParametres, card);
+    saveList.push_back(std::move(state));
+}
+
+void SaveManager::RemoveLastSave() {
+    if (!saveList.empty()) saveList.pop_back();
+}
+
+void SaveManager::TryUndo() {
+    if (!animationQueueController) {
+        engine::Log::Error("There is no AnimationQueueController for undo");
+        return;
+    }
+    animationQueueController->AddActionToQueue("Undo", [self = engine::Weak<SaveManager>(this)] {
+        if (self) self->Undo();
+    });
+}
+
+void SaveManager::ClearSaveList() {
+    saveList.clear();
+    RememberCardParameters();
+}
+
+void SaveManager::SetGameCardsSet(const std::vector<engine::Node*>& cardObjects) {
+    gameCardsSet.clear();
+    for (const engine::Node* object : cardObjects)
+        if (Card* card = object ? object->GetComponent<Card>() : nullptr) gameCardsSet.push_back(card);
+}
+
+// ---------------------------------------------------------------- the undo
+
+void SaveManager::Undo() {
+    if (!animationQueueController || !stock || !waste) {
+        engine::Log::Error("Undo needs the queue, the stock and the waste");
+        if (animationQueueController) animationQueueController->CastNextAnimation();
+        return;
+    }
+    // 1. A fresh count; nothing of an earlier refresh may end this undo.
+    ++undoSerial;
+    noOfAnimations = 0;
+    waste->RegisterOnRefreshWasteAction({});
+    allMovesSet = false;
+    animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
+
+    // 2. Nothing to take back: release the queue at once.
+    if (saveList.empty()) {
+        engine::Log::Info("No moves to undo");
+        animationQueueController->CastNextAnimation();
+        allMovesSet = true;
+        return;
+    }
+    undoRunning = true;
+
+    // 3. The newest snapshot.
+    cardsToAnimate.clear();
+    cardsToRotate.clear();
+    undoneState = saveList.back();
+    const SaveState& snapshot = undoneState;
+
+    // 4. The numbers as they were before the move (the clock is not restored).
+    if (MatchStatistics* statistics = MatchStatistics::instance) {
+        statistics->SetScore(snapshot.score);
+        statistics->SetMoves(snapshot.moves);
+        statistics->SetVegasScore(snapshot.vegasScore);
+    }
+    stock->SetStockLimit(snapshot.stockLimit);
+
+    // 5. Every card: put back in place, or marked to fly back.
+    size_t count = std::min(gameCardsSet.size(), snapshot.cardsInfo.size());
+    for (size_t i = 0; i < count; ++i) RestoreCard(gameCardsSet[i], snapshot.cardsInfo[i]);
+
+    // 6. Drop the snapshot, send the cards off, restore the stock's picture state.
+    saveList.pop_back();
+    AnimCards();
+    stock->RefreshStockState(snapshot.stockState, false);
+
+    // 7. Every animation has been started; with none (or all already done)
+    // the undo ends here.
+    allMovesSet = true;
+    TryFinishUndo();
+}
+
+void SaveManager::RestoreCard(Card* card, const CardInfo& info) {
+    engine::Node* cardNode = card->node();
+    engine::Node* recordedParent = info.GetParent();
+    // 1. An undo may need a card that was switched off.
+    cardNode->SetActive(true);
+    // 2.
+    CheckIfCardNeedRotateAnim(card, info);
+    if (!recordedParent) {
+        engine::Log::Error("Undo snapshot has no pile for " + cardNode->name());
+        return;
+    }
+    // 3. Where the card lay, in scene coordinates.
+    glm::vec3 recorded = recordedParent->TransformPoint(info.GetPos());
+    if (cardNode->parent() != recordedParent) {
+        // 4. It moved to another pile: it flies back.
+        bool known = std::any_of(cardsToAnimate.begin(), cardsToAnimate.end(),
+                                 [card](const auto& entry) { return entry.first == card; });
+        if (known) {
+            engine::Log::Error("Dictionary has already key " + cardNode->name());
+        } else {
+            card->lastGoodParametres.lastCardAbove = info.GetCardAbove();
+            card->SetReturnPoint(recordedParent, recorded - recordedParent->position());
+            cardsToAnimate.emplace_back(card, info);
+        }
+    } else {
+        // 5. Same pile: only its height is put back. The card keeps its place
+        // among its siblings; re-parenting would move it to the top of the pile.
+        glm::vec3 now = cardNode->position();
+        cardNode->SetPosition({now.x, recorded.y, now.z});
+    }
+    // 6. Let the pile lay itself out again.
+    if (engine::Node* parent = cardNode->parent()) parent->SendMessage("RefreshZone", {}, false);
+}
+
+bool SaveManager::CheckIfCardNeedRotateAnim(Card* card, const CardInfo& info) {
+    card->RegisterOnReverseAnimationFinishCB({});
+    bool backToStock = stock && info.GetParent() == stock->node();
+    if ((backToStock && !card->isReversed()) || card->isReversed() != info.GetReversed()) {
+        cardsToRotate.push_back(card);
+        return true;
+    }
+    return false;
+}
+
+std::vector<CardInfo> SaveManager::FilterCardsToAnimate(const std::vector<std::pair<Card*, CardInfo>>& entries) {
+    std::vector<CardInfo> toWaste;
+    std::vector<CardInfo> toStock;
+    std::vector<CardInfo> lowestPerPile;     // in the order the piles were first met
+    std::vector<engine::Node*> pilesMet;     // parallel to lowestPerPile
+    for (const auto& [card, info] : entries) {
+        engine::Node* pile = info.GetParent();
+        // 1. and 2. Waste and stock cards each fly on their own.
+        if (IsNamed(pile, kWasteName)) {
+            toWaste.push_back(info);
+            continue;
+        }
+        if (IsNamed(pile, kStockName)) {
+            toStock.push_back(info);
+            continue;
+        }
+        // 3. Elsewhere only the lowest card flies; it carries the others.
+        auto met = std::find(pilesMet.begin(), pilesMet.end(), pile);
+        if (met == pilesMet.end()) {
+            pilesMet.push_back(pile);
+            lowestPerPile.push_back(info);
+            continue;
+        }
+        CardInfo& kept = lowestPerPile[size_t(met - pilesMet.begin())];
+        if (info.GetChildOrder() < kept.GetChildOrder()) kept = info;
+    }
+    // 4. Waste, then stock in reverse (each landing goes first in the stock, so
+    // the reverse order rebuilds it), then the other piles.
+    std::vector<CardInfo> result = std::move(toWaste);
+    result.insert(result.end(), toStock.rbegin(), toStock.rend());
+    result.insert(result.end(), lowestPerPile.begin(), lowestPerPile.end());
+    return result;
+}
+
+std::function<void()> SaveManager::OnceThisUndo(void (SaveManager::*step)()) {
+    auto fired = std::make_shared<bool>(false);
+    return [self = engine::Weak<SaveManager>(this), serial = undoSerial, fired, step] {
+        if (*fired || !self || !self->undoRunning || self->undoSerial != serial) return;
+        *fired = true;
+        ((*self).*step)();
+    };
+}
+
+void SaveManager::AnimCards() {
+    // 1. What flies, and how many completions to wait for.
+    filteredCardList = FilterCardsToAnimate(cardsToAnimate);
+    refreshWaste = false;
+    noOfAnimations += int(filteredCardList.size());
+    // 2. Cards to and from the stock fly slower and end with a waste re-layout.
+    engine::Node* stockNode = stock->node();
+    for (const CardInfo& info : filteredCardList) {
+        Card* card = info.GetCard();
+        engine::Node* cardNode = card->node();
+        card->RegisterOnAnimationFinishCB(OnceThisUndo(&SaveManager::FinishUndoAnimation));
+        float time = Constants::MOVE_ANIM_TIME;
+        if (info.GetParent() == stockNode || cardNode->parent() == stockNode) {
+            refreshWaste = true;
+            time = Constants::UNDO_STOCK_ANIM_TIME;
+        } else {
+            card->ParentCardsBelow();
+        }
+        if (SoundManager::instance) SoundManager::instance->PlayPickCardSound();
+        if (undoHolder) cardNode->SetParent(undoHolder, true);
+        card->MoveCard(time);
+    }
+    // 3. The turns.
+    RotateCards();
+}
+
+void SaveManager::RotateCards() {
+    for (Card* card : cardsToRotate) {
+        if (SoundManager::instance) SoundManager::instance->PlayReverseCardSound();
+        card->RegisterOnReverseAnimationFinishCB(OnceThisUndo(&SaveManager::FinishUndoAnimation));
+        ++noOfAnimations;
+        card->RotateCard(Constants::ANIM_TIME);
+    }
+}
+
+void SaveManager::FinishUndoAnimation() {
+    --noOfAnimations;
+    TryFinishUndo();
+}
+
+void SaveManager::TryFinishUndo() {
+    // 1. Wait for the last completion, and for the undo to have started them all.
+    if (noOfAnimations > 0 || !allMovesSet || !undoRunning) return;
+    // Flights that end in the same frame land in the order they started; the
+    // waste appends each card and the stock puts each first, so the landings
+    // alone rebuild neither pile's order in every case (a three-card draw, a
+    // turned-over waste). Both piles take their recorded order back here, before
+    // the waste lays itself out.
+    RestoreRecordedOrder(waste->node());
+    RestoreRecordedOrder(stock->node());
+    // 2. Nothing went through the stock: done.
+    if (!refreshWaste) {
+        CastNextAnimation();
+        return;
+    }
+    // 3. The waste re-lays its cards first; its refresh ends the undo.
+    waste->RegisterOnRefreshWasteAction(OnceThisUndo(&SaveManager::CastNextAnimation));
+    waste->RefreshChildren();
+    stock->ResetStockCardsPos();
+}
+
+void SaveManager::RestoreRecordedOrder(engine::Node* pile) {
+    std::vector<std::pair<int, engine::Node*>> recorded;
+    size_t count = std::min(gameCardsSet.size(), undoneState.cardsInfo.size());
+    for (size_t i = 0; i < count; ++i) {
+        const CardInfo& info = undoneState.cardsInfo[i];
+        engine::Node* cardNode = gameCardsSet[i]->node();
+        if (info.GetParent() == pile && cardNode->parent() == pile) recorded.emplace_back(info.GetChildOrder(), cardNode);
+    }
+    std::stable_sort(recorded.begin(), recorded.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t k = 0; k < recorded.size(); ++k) recorded[k].second->SetSiblingIndex(int(k));
+}
+
+void SaveManager::CastNextAnimation() {
+    noOfAnimations = 0;
+    undoRunning = false;
+    RememberCardParameters();
+    if (stock) stock->RefreshStockState(false, true);
+    if (animationQueueController) animationQueueController->CastNextAnimation();
+}
+
+void SaveManager::RememberCardParameters() {
+    for (Card* card : gameCardsSet) card->SetLastGoodParametres();
+}
+
+}  // namespace klondike

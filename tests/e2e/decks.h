@@ -1,0 +1,52 @@
+#pragma once
+#include "e2e/Driver.h"
+
+// The given decks of the end-to-end tests, written as columns (bottom card
+// first, the last dealt face up) and the stock's draw order.
+namespace e2e::decks {
+
+// A table built for the move rules: 9S alone in column 1 (it empties when
+// moved), 8H on a face-down card, TD, 7C, KH on face-down cards, AS and 9C
+// on top of the long columns; the stock draws 6D, then 2S, then QS.
+inline std::string Play() {
+    return MakeDeck({{{"9S"},
+                      {"3D", "8H"},
+                      {"4D", "5D", "TD"},
+                      {"4H", "5H", "6H", "7C"},
+                      {"JC", "QC", "KC", "JD", "KH"},
+                      {"2H", "3H", "JH", "QH", "KS", "AS"},
+                      {"5C", "6C", "8C", "TC", "2D", "7D", "9C"}}},
+                    {"6D", "2S", "QS"});
+}
+
+// No move at all, ever: every face-up card is red and of rank 2..5, every
+// black card below rank 5 and every ace lies face down, so nothing in the
+// stock or on the table fits anywhere.
+inline std::string NoMove() {
+    return MakeDeck({{{"2D"},
+                      {"AC", "2H"},
+                      {"AS", "2C", "3D"},
+                      {"AD", "2S", "3C", "3H"},
+                      {"AH", "3S", "4C", "4S", "4D"},
+                      {"6C", "7C", "8C", "9C", "TC", "4H"},
+                      {"JC", "QC", "KC", "6S", "7S", "8S", "5D"}}});
+}
+
+// Won by taps alone: each column holds one suit's low cards in descending
+// order with the lowest on top, and the stock draws the eights to kings in
+// the order the foundations take them.
+inline std::string Sorted() {
+    std::vector<std::string> draws;
+    for (const char* r = "89TJQK"; *r; ++r)
+        for (const char* s = "CDHS"; *s; ++s) draws.push_back(std::string{*r, *s});
+    return MakeDeck({{{"AD"},
+                      {"2H", "AH"},
+                      {"3S", "2S", "AS"},
+                      {"7S", "6S", "5S", "4S"},
+                      {"7H", "6H", "5H", "4H", "3H"},
+                      {"7D", "6D", "5D", "4D", "3D", "2D"},
+                      {"7C", "6C", "5C", "4C", "3C", "2C", "AC"}}},
+                    draws);
+}
+
+}  // namespace e2e::decks

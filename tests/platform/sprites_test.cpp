@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Images.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Sprites.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An asset folder in /tmp with one 130 × 80 PNG atlas (13 × 4 cells of 10 × 20).
+class SpritesTest : public ::testing::Test {
+protected:
+    SpritesTest() {
+        Log::Clear();
+        Sprites::Clear();
+        folder = fs::temp_directory_path() / ("klondike-sprites-" + std::to_string(::getpid()));
+        fs::create_directories(folder / "faces");
+        ImageData atlas{130, 80, std::vector<uint8_t>(130 * 80 * 4, 200)};
+        auto png = Images::EncodePng(atlas);
+        std::ofstream(folder / "faces/atlas.png", std::ios::binary).write(reinterpret_cast<const char*>(png->data()), png->size());
+        std::ofstream(folder / "faces/notes.png") << "not a picture";
+        previous = Resources::AssetFolder();
+        Resources::SetAssetFolder(folder.string());
+    }
+    ~SpritesTest() override {
+        Sprites::Clear();
+        Resources::SetAssetFolder(previous);
+        fs::remove_all(folder);
+    }
+    fs::path folder;
+    std::string previous;
+};
+
+TEST_F(SpritesTest, AFileTextureKnowsItsSizeAndIsLoadedOnce) {
+    auto texture = Sprites::LoadTexture("faces/atlas.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 130);
+    EXPECT_EQ(texture->height(), 80);
+    EXPECT_EQ(texture->path(), (folder / "faces/atlas.png").string());
+    EXPECT_EQ(texture->image(), nullptr);  // pixels are the renderer's business
+    EXPECT_EQ(Sprites::LoadTexture("faces/atlas.png"), texture);
+    auto whole = Sprites::Load("faces/atlas.png");
+    EXPECT_EQ(whole->texture, texture);
+    EXPECT_EQ(whole->region.width, 130);
+    EXPECT_EQ(whole->region.height, 80);
+}
+
+TEST_F(SpritesTest, AtlasCellsCountFromTheTopLeft) {
+    struct Case {
+        int index;
+        float x, y;
+    };
+    for (Case c : {Case{0, 0, 0}, Case{12, 120, 0}, Case{13, 0, 20}, Case{14, 10, 20}, Case{51, 120, 60}}) {
+        SCOPED_TRACE(c.index);
+        auto cell = Sprites::LoadCell("faces/atlas.png", 13, 4, c.index);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->region.x, c.x);
+        EXPECT_EQ(cell->region.y, c.y);
+        EXPECT_EQ(cell->region.width, 10);
+        EXPECT_EQ(cell->region.height, 20);
+    }
+    auto grid = Sprites::LoadGrid("faces/atlas.png", 13, 4);
+    ASSERT_EQ(grid.size(), 52u);
+    EXPECT_EQ(grid[27]->region.x, 10);
+    EXPECT_EQ(grid[27]->region.y, 40);
+}
+
+TEST_F(SpritesTest, BadFilesAndCellsGiveNothingAndALogLine) {
+    EXPECT_EQ(Sprites::LoadTexture("faces/missing.png"), nullptr);
+    EXPECT_EQ(Sprites::Load("faces/notes.png"), nullptr);
+    EXPECT_EQ(Log::Count(Sprites::kUnreadableLine), 2);
+    EXPECT_EQ(Sprites::LoadCell("faces/atlas.png", 13, 4, 52), nullptr);
+    EXPECT_EQ(Sprites::LoadCell("faces/atlas.png", 0, 4, 0), nullptr);
+    EXPECT_EQ(Log::Count(Sprites::kBadCellLine), 2);
+    EXPECT_TRUE(Sprites::LoadGrid("faces/missing.png", 13, 4).empty());
+}
+
+TEST_F(SpritesTest, ReleasingForgetsOnlyTexturesNobodyHolds) {
+    auto held = Sprites::LoadCell("faces/atlas.png", 13, 4, 3);
+    std::weak_ptr<Texture> heldTexture = held->texture;
+    Sprites::ReleaseUnused();
+    EXPECT_EQ(Sprites::LoadTexture("faces/atlas.png"), heldTexture.lock());
+    held.reset();
+    Sprites::ReleaseUnused();
+    EXPECT_TRUE(heldTexture.expired());
+    EXPECT_NE(Sprites::LoadTexture("faces/atlas.png"), nullptr);  // loads again when asked
+}
+
+}  // namespace
+}  // namespace engine
