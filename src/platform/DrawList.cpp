@@ -142,7 +142,7 @@ bool DrawList::DrawAsRectangle(SDL_Renderer* renderer, const Batch& b, const SDL
     SDL_Rect src;
     if (!SourceRect(v, textureSize, src)) return false;
     // Mirrored quads have their left corners on the right, turned-over ones their bottom on top.
-    int flip = 0 * (right < left ? SDL_FLIP_HORIZONTAL : 0) | (bottom < top ? SDL_FLIP_VERTICAL : 0);
+    int flip = (right < left ? SDL_FLIP_HORIZONTAL : 0) | (bottom < top ? SDL_FLIP_VERTICAL : 0);
     CopyRect(renderer, b.texture, src, dst, flip, ll.color);
     return true;
 }
