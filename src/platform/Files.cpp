@@ -32,9 +32,8 @@ std::string Files::DefaultDataFolder() {
     return HomeFolder() + "/.local/share/klondike";
 }
 
-Files::Files(std::string folder) : folder_(std::move(folder)) {
-    // An empty folder would turn every relative name into one under "/".
-    if (folder_.empty()) folder_ = ".";
+// An empty folder would turn every relative name into one under "/".
+Files::Files(std::string folder) : folder_(folder.empty() ? std::string(".") : std::move(folder)) {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error) {
