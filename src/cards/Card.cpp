@@ -196,20 +196,18 @@ void Card::ClickOnCard() {
 
 void Card::BeginDrag(const engine::PointerEventData* eventData) {
     FindSceneReferences();
-    auto inPile = [this] { return node()->parent() && node()->parent()->GetComponent<DropZone>(); };
-    auto busy = [this] {
-        return animationQueueController && animationQueueController->IsCurrentActionUndoOrGetCard();
-    };
     Node* pile = node()->parent();
+    bool inPile = pile && pile->GetComponent<DropZone>();
     bool carried = pile && pile->GetComponent<Card>();
-    if ((!inPile() && !carried) || (inPile() && busy())) {
+    bool busy = animationQueueController && animationQueueController->IsCurrentActionUndoOrGetCard();
+    if ((!inPile && !carried) || busy) {
         canDrag = false;
         return;
     }
     TryStopParentAnimation();
     // Still carried by a card in flight: refused before it takes the cards on
     // it, which would otherwise stay nested in it after the carrier lands.
-    if (!inPile() || busy()) {
+    if (!node()->parent()->GetComponent<DropZone>()) {
         canDrag = false;
         return;
     }

@@ -217,4 +217,23 @@ TEST_F(DragTest, PauseMidDragSendsTheCardHomeAndTheRestOfTheGestureIsIgnored) {
     EXPECT_TRUE(queue->IsIdle());
 }
 
+// Tap-to-move's drag has no pointer: no extra targets, no finger offset. If
+// the chosen pile refused the card after all, the request must still end.
+TEST_F(DragTest, APointerlessDragThatNoPileTookStillEndsItsRequest) {
+    Card* nine = MakeCard(CC::hearts, CV::Nine, N(tableaus[0]));
+    Step();
+    queue->AddActionToQueue("ClickOnCard", [&] {
+        nine->BeginDrag(nullptr);
+        EXPECT_FALSE(nine->isOnDrag);
+        EXPECT_FALSE(tableaus[1]->raycastHelper);
+        nine->StartAutoFit();
+    });
+    EXPECT_FALSE(queue->IsIdle());
+    Advance(0.3f);
+    EXPECT_TRUE(queue->IsIdle());
+    EXPECT_EQ(queue->cardsInMove, 0);
+    EXPECT_EQ(N(nine)->parent(), N(tableaus[0]));
+    EXPECT_EQ(saves->SaveCount(), 0u);
+}
+
 }  // namespace

@@ -213,6 +213,9 @@ inline bool Has(const json& list, const std::string& text) {
         if (v == text) return true;
     return false;
 }
+// What an undo restores and a refused action leaves alone: the piles and the numbers.
+inline json State(const json& d);
+
 // The piles only, to compare two tables.
 inline json Table(const json& dump) {
     return {{"tableau", dump["tableau"]}, {"foundations", dump["foundations"]}, {"stock", dump["stock"]},
@@ -286,4 +289,32 @@ inline std::vector<std::string> StockAfterDraws(const std::string& deck, int n) 
     return stock;
 }
 
+}  // namespace e2e
+
+namespace e2e {
+
+// ---- script pieces for the controls a player reaches through panels
+
+// The bottom settings panel starts open and would shut itself 5 s later, at
+// a time that depends on how long the script took: scripts shut it first
+// (the tap stops the auto-hide) and open it around each press of its buttons.
+inline std::string ShutSettings() { return "press SettingsArrow\nframes 12\n"; }
+inline std::string PressBottom(const std::string& button) {
+    return "press SettingsArrow\nframes 12\npress " + button + "\nframes 1\npress SettingsArrow\nframes 12\n";
+}
+// Opens the options panel, taps each switch, closes it again (the bottom panel shut before and after).
+inline std::string PressOptions(const std::vector<std::string>& toggles) {
+    std::string s = "press SettingsArrow\nframes 12\npress OptionsBtn\nframes 15\n";
+    for (auto& t : toggles) s += "press " + t + "\nframes 1\n";
+    return s + "press CloseOptionsBtn\nframes 15\npress SettingsArrow\nframes 12\n";
+}
+
+}  // namespace e2e
+
+namespace e2e {
+inline json State(const json& d) {
+    json s = Table(d);
+    for (const char* k : {"score", "vegasScore", "moves", "stockLimit", "undoDepth"}) s[k] = d[k];
+    return s;
+}
 }  // namespace e2e

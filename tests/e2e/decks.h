@@ -32,21 +32,35 @@ inline std::string NoMove() {
                       {"JC", "QC", "KC", "6S", "7S", "8S", "5D"}}});
 }
 
-// Won by taps alone: each column holds one suit's low cards in descending
-// order with the lowest on top, and the stock draws the eights to kings in
-// the order the foundations take them.
+// Won by taps alone. Each column holds one suit's low cards, lowest on top,
+// with a King at the bottom of four columns; the stock draws the sevens to
+// queens in the order the foundations take them. Tapping the tableau's aces
+// to sixes, then every drawn card, leaves stock and waste empty with the four
+// Kings still on the table.
+inline std::vector<std::string> SortedDraws();
 inline std::string Sorted() {
-    std::vector<std::string> draws;
-    for (const char* r = "89TJQK"; *r; ++r)
-        for (const char* s = "CDHS"; *s; ++s) draws.push_back(std::string{*r, *s});
     return MakeDeck({{{"AD"},
-                      {"2H", "AH"},
-                      {"3S", "2S", "AS"},
-                      {"7S", "6S", "5S", "4S"},
-                      {"7H", "6H", "5H", "4H", "3H"},
-                      {"7D", "6D", "5D", "4D", "3D", "2D"},
-                      {"7C", "6C", "5C", "4C", "3C", "2C", "AC"}}},
-                    draws);
+                      {"KH", "AH"},
+                      {"KS", "2S", "AS"},
+                      {"6S", "5S", "4S", "3S"},
+                      {"6H", "5H", "4H", "3H", "2H"},
+                      {"KD", "6D", "5D", "4D", "3D", "2D"},
+                      {"KC", "6C", "5C", "4C", "3C", "2C", "AC"}}},
+                    SortedDraws());
+}
+
+// The stock of Sorted() in draw order.
+inline std::vector<std::string> SortedDraws() {
+    std::vector<std::string> draws;
+    for (const char* r = "789TJQ"; *r; ++r)
+        for (const char* s = "CDHS"; *s; ++s) draws.push_back(std::string{*r, *s});
+    return draws;
+}
+
+// The taps that clear Sorted()'s aces to sixes from the tableau, suit by suit.
+inline std::vector<std::string> SortedTableauTaps() {
+    return {"AC", "2C", "3C", "4C", "5C", "6C", "AD", "2D", "3D", "4D", "5D", "6D",
+            "AH", "2H", "3H", "4H", "5H", "6H", "AS", "2S", "3S", "4S", "5S", "6S"};
 }
 
 }  // namespace e2e::decks

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "assist/ArrangedTableFixture.h"
+#include "common/Constants.h"
 #include "platform/Log.h"
+#include "undo/SaveManager.h"
 
 using namespace klondike;
 
@@ -37,7 +39,8 @@ TEST_F(AutofitTest, FoundationsAreTriedFirstButTakeOnlyAnUncoveredCard) {
     int score = Stats()->score();
     TapAndSettle("5H");
     EXPECT_EQ(Codes("Foundation1"), (Codes_{"AH", "2H", "3H", "4H", "5H"}));
-    EXPECT_EQ(Stats()->score() - score, Constants::TABLEAU2FOUNDATIONS_POINTS);
+    EXPECT_EQ(Stats()->score() - score, Constants::TABLEAU2FOUNDATIONS_POINTS + Constants::TURN_OVER_CARD_POINTS);
+    EXPECT_EQ(Codes("Tableau1"), Codes_{"KS"});
 }
 
 TEST_F(AutofitTest, ACoveredCardGoesWithItsRunToTheFirstFittingColumn) {
