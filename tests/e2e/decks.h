@@ -64,3 +64,20 @@ inline std::vector<std::string> SortedTableauTaps() {
 }
 
 }  // namespace e2e::decks
+
+namespace e2e::decks {
+
+// NoMove() with one change: the 4C, which fits on the 5D on top of the last
+// column, lies deep in the stock instead of face down on the table.
+inline std::string DeepStockFit() {
+    return MakeDeck({{{"2D"},
+                      {"AC", "2H"},
+                      {"AS", "2C", "3D"},
+                      {"AD", "2S", "3C", "3H"},
+                      {"AH", "3S", "9D", "4S", "4D"},
+                      {"6C", "7C", "8C", "9C", "TC", "4H"},
+                      {"JC", "QC", "KC", "6S", "7S", "8S", "5D"}}},
+                    {"TD", "JD", "QD", "KD", "6H", "7H", "8H", "9H", "TH", "JH", "4C"});
+}
+
+}  // namespace e2e::decks
