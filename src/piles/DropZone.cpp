@@ -41,6 +41,21 @@ void DropZone::OnDrop(const engine::PointerEventData& eventData) {
     OnDrop(card);
 }
 
+void DropZone::ReceiveRuleDrop(const engine::PointerEventData& eventData) {
+    Card* card = DroppedCard(eventData);
+    if (IsRefusedDrag(card)) return;
+    node()->root()->BroadcastMessage("DeactivateExtraZone", {}, false);
+    OnDrop(card);
+}
+
+bool DropZone::IsCardFromElsewhere(const Card* card) const {
+    if (!card) {
+        engine::Log::Error("There is no Card component in dropped object");
+        return false;
+    }
+    return card->previousParent != node();
+}
+
 // The base accepts every card: it only tells the card where the next slot is.
 void DropZone::OnDrop(Card* card) {
     if (!card) return;

@@ -35,6 +35,13 @@ protected:
     static Card* DroppedCard(const engine::PointerEventData& eventData);
     // The card's drag was refused at its begin, or already ended.
     static bool IsRefusedDrag(const Card* card);
+    // The drop handler of the rule piles: every pile's extra drop target goes
+    // first, so the rule reads this pile's real top card.
+    void ReceiveRuleDrop(const engine::PointerEventData& eventData);
+    // What every rule pile checks before its rule: there is a card (logged
+    // when not), and it is not being put back on the pile it was lifted from,
+    // which is no move at all (no points, no move counted).
+    bool IsCardFromElsewhere(const Card* card) const;
     void LockZone(float unlockTime);
     void UnlockZone();
     void RefreshZone();

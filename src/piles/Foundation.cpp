@@ -12,21 +12,10 @@ namespace klondike {
 
 using engine::Node;
 
-void Foundation::OnDrop(const engine::PointerEventData& eventData) {
-    Card* card = DroppedCard(eventData);
-    if (IsRefusedDrag(card)) return;
-    node()->root()->BroadcastMessage("DeactivateExtraZone", {}, false);
-    OnDrop(card);
-}
+void Foundation::OnDrop(const engine::PointerEventData& eventData) { ReceiveRuleDrop(eventData); }
 
 void Foundation::OnDrop(Card* droppedCard) {
-    if (!droppedCard) {
-        engine::Log::Error("There is no Card component in dropped object");
-        return;
-    }
-    // Put back on the foundation it was lifted from: not a move. Counting it
-    // would hand out Vegas dollars that no snapshot can take back.
-    if (droppedCard->previousParent == node()) return;
+    if (!IsCardFromElsewhere(droppedCard)) return;
     bool fits = node()->childCount() == 0 ? TryPutDroppedCardOnEmptyStack(droppedCard)
                                           : TryPutDroppedCardOnLastCard(droppedCard);
     // Single cards only: a run never goes onto a foundation.

@@ -12,23 +12,10 @@ namespace klondike {
 
 using engine::Node;
 
-// Every pile's extra drop target goes first, so the rule reads this
-// column's real top card.
-void Tableau::OnDrop(const engine::PointerEventData& eventData) {
-    Card* card = DroppedCard(eventData);
-    if (IsRefusedDrag(card)) return;
-    node()->root()->BroadcastMessage("DeactivateExtraZone", {}, false);
-    OnDrop(card);
-}
+void Tableau::OnDrop(const engine::PointerEventData& eventData) { ReceiveRuleDrop(eventData); }
 
 void Tableau::OnDrop(Card* droppedCard) {
-    if (!droppedCard) {
-        engine::Log::Error("There is no Card component in dropped object");
-        return;
-    }
-    // Put back on the column it was lifted from: not a move, so no points,
-    // no move counted, and the card simply returns home.
-    if (droppedCard->previousParent == node()) return;
+    if (!IsCardFromElsewhere(droppedCard)) return;
     bool fits = node()->childCount() == 0 ? TryPutDroppedCardOnEmptyStack(droppedCard)
                                           : TryPutDroppedCardOnLastCard(droppedCard);
     if (!fits) return;

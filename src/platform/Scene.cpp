@@ -212,15 +212,20 @@ RoutineHandle Scene::StartRoutine(Component* owner, Routine routine) {
     RoutineEntry* e = entry.get();
     routines_.push_back(std::move(entry));
     // The body runs now, inside the starting call, up to its first wait.
+    Resume(e);
+    return {e->id};
+}
+
+void Scene::Resume(RoutineEntry* e) {
     e->running = true;
     e->handle.resume();
     e->running = false;
+    // Finished, or stopped from inside its own body: the frame can go now.
     if (e->handle.done() || e->stopped) {
         e->handle.destroy();
         e->handle = {};
         e->stopped = true;
     }
-    return {e->id};
 }
 
 void Scene::StopRoutine(RoutineHandle handle) {
@@ -275,15 +280,7 @@ void Scene::ResumeRoutines() {
             StopRoutine({e->id});
             continue;
         }
-        if (!IsReady(*e)) continue;
-        e->running = true;
-        e->handle.resume();
-        e->running = false;
-        if (e->handle.done() || e->stopped) {
-            e->handle.destroy();
-            e->handle = {};
-            e->stopped = true;
-        }
+        if (IsReady(*e)) Resume(e);
     }
     CompactRoutines();
 }

@@ -101,6 +101,7 @@ private:
     void ForEachLiveComponent(F&& call);
     bool IsReady(const RoutineEntry& entry) const;
     void ResumeRoutines();
+    void Resume(RoutineEntry* entry);
     void DeliverInvokes();
     void DestroyNow(Node* node);
     void CompactRoutines();
