@@ -1,0 +1,211 @@
+#include <benchmark/benchmark.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "assist/Autocomplete.h"
+#include "assist/HintManager.h"
+#include "BenchGame.h"
+#include "piles/Tableau.h"
+#include "platform/Log.h"
+#include "platform/OffscreenRenderTarget.h"
+#include "platform/Time.h"
+#include "table/BoardManager.h"
+#include "undo/SaveManager.h"
+
+// The real game scene, headless, on the manual clock: whole frames in the
+// situations a player meets most (at rest, during a deal, during
+// autocomplete), the work done after every landing and before every move,
+// and a software-drawn frame. Each benchmark checks its situation before it
+// times anything and skips with the reason when the table is not in it.
+
+namespace {
+
+using klondike::BoardManager;
+using klondike::bench::BenchGame;
+
+bool Fail(benchmark::State& state, const std::string& error) {
+    if (error.empty()) return false;
+    state.SkipWithError(error.c_str());
+    return true;
+}
+
+// ---------------------------------------------------------------- frames
+
+// The dealt table with nothing moving: what every idle frame of a game costs
+// (clock label, orientation poll, input, layout).
+void BM_FrameAtRest(benchmark::State& state) {
+    BenchGame g;
+    if (Fail(state, g.Start())) return;
+    if (!g.Settle()) return (void)Fail(state, "the deal never landed");
+    for (auto _ : state) g.Step();
+    // Still at rest: a frame that started work would be a different benchmark.
+    if (!g.probe().IsSettled()) Fail(state, "the table started moving");
+}
+BENCHMARK(BM_FrameAtRest)->Unit(benchmark::kMicrosecond);
+
+// Frames while the 52 cards fly to the columns and the stock. When a deal
+// has landed the next new game starts (untimed), so every timed frame is one
+// of a deal in flight.
+void BM_FrameWhileDealing(benchmark::State& state) {
+    BenchGame g;
+    if (Fail(state, g.Start())) return;
+    auto dealing = [&] { return g.board()->IsDealing() || g.board()->IsBoardLocked(); };
+    if (!dealing()) return (void)Fail(state, "the first deal is not flying");
+    int deals = 0;
+    for (auto _ : state) {
+        g.Step();
+        if (dealing()) continue;
+        state.PauseTiming();
+        ++deals;
+        g.board()->NewGame();
+        for (int i = 0; i < 5 && !dealing(); ++i) g.Step();
+        engine::Log::Clear();
+        bool ok = dealing();
+        state.ResumeTiming();
+        if (!ok) {
+            Fail(state, "a new game did not start a deal");
+            break;
+        }
+    }
+    state.counters["deals"] = deals;
+}
+BENCHMARK(BM_FrameWhileDealing)->Unit(benchmark::kMicrosecond);
+
+// The table autocomplete plays out: four columns King down to Eight, each
+// of one suit and all face up, three empty columns, and the Aces to Sevens
+// in the stock in the order the foundations take them. A run draws 28
+// times, then clears the columns: some five hundred frames of draws,
+// flights and waits at one and a half times the speed. Each won table is
+// built again (untimed) on a fresh run.
+BenchGame::Layout AutocompleteLayout() {
+    static const std::string ranks = "A23456789TJQK", suits = "CDHS";
+    BenchGame::Layout layout;
+    for (int s = 0; s < 4; ++s) {
+        auto& column = layout["Tableau" + std::to_string(s + 1)];
+        for (int r = 13; r >= 8; --r) column.push_back({ranks[size_t(r - 1)], suits[size_t(s)]});
+    }
+    auto& stock = layout["Stock"];
+    for (int r = 1; r <= 7; ++r)
+        for (int s = 0; s < 4; ++s)
+            stock.push_back({char(std::tolower(ranks[size_t(r - 1)])), char(std::tolower(suits[size_t(s)]))});
+    return layout;
+}
+
+std::string StartAutocompleteRun(BenchGame& g, bool freshRun) {
+    if (freshRun) g.game().Restart();
+    if (!g.Settle()) return "the deal never landed";
+    if (std::string error = g.Arrange(AutocompleteLayout()); !error.empty()) return error;
+    for (const klondike::Tableau* t : g.board()->tableaus)
+        if (!t || !t->CheckIfTableauHasAllCardExposed()) return "a column holds a face-down card";
+    if (g.board()->GetCurrentStockCards().size() != 28) return "the stock does not hold the 28 low cards";
+    klondike::Autocomplete* autocomplete = klondike::Autocomplete::instance;
+    if (!autocomplete) return "no autocomplete";
+    autocomplete->StartAutocomplete();
+    if (!autocomplete->isRunning() || engine::Time::timeScale != 1.5f) return "autocomplete did not start";
+    engine::Log::Clear();
+    return "";
+}
+
+void BM_FrameDuringAutocomplete(benchmark::State& state) {
+    BenchGame g;
+    if (Fail(state, g.Start())) return;
+    if (Fail(state, StartAutocompleteRun(g, false))) return;
+    int wins = 0;
+    for (auto _ : state) {
+        g.Step();
+        if (klondike::Autocomplete::instance->isRunning()) continue;
+        state.PauseTiming();
+        bool won = g.board()->isGameWon();
+        std::string error = won ? StartAutocompleteRun(g, true) : "autocomplete stopped before the win";
+        wins += won;
+        state.ResumeTiming();
+        if (Fail(state, error)) break;
+    }
+    state.counters["wins"] = wins;
+}
+BENCHMARK(BM_FrameDuringAutocomplete)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- mid-game work
+
+// After every landing: the move search over the whole table (stock and waste
+// included) and the scan for face-down cards. The opening leaves face-down
+// cards, so the search is never skipped and no pop-up is raised.
+void BM_LandingCheck(benchmark::State& state) {
+    BenchGame g;
+    if (Fail(state, g.Start())) return;
+    if (Fail(state, g.PlayOpening())) return;
+    BoardManager* board = g.board();
+    bool offered = false;
+    for (auto _ : state) offered |= board->CheckIfGameCanBeAutocomplete();
+    if (offered) return (void)Fail(state, "the check offered autocomplete");
+    Fail(state, g.CheckMidGame());
+}
+BENCHMARK(BM_LandingCheck)->Unit(benchmark::kMicrosecond);
+
+// The snapshot taken before every move, on the mid-game table with its
+// history. Only Save is timed: every 64 snapshots the extra ones are dropped
+// again, untimed, so the history stays the size a game has.
+void BM_UndoSnapshot(benchmark::State& state) {
+    constexpr size_t kBatch = 64;
+    BenchGame g;
+    if (Fail(state, g.Start())) return;
+    if (Fail(state, g.PlayOpening())) return;
+    klondike::SaveManager* saves = klondike::SaveManager::instance;
+    if (!saves) return (void)Fail(state, "no undo history");
+    const size_t depth = saves->SaveCount();
+    saves->Save();
+    if (saves->SaveCount() != depth + 1 || saves->history().back().cardsInfo.size() != 52)
+        return (void)Fail(state, "a snapshot does not record the 52 cards");
+    saves->RemoveLastSave();
+    for (auto _ : state) {
+        saves->Save();
+        if (saves->SaveCount() < depth + kBatch) continue;
+        state.PauseTiming();
+        while (saves->SaveCount() > depth) saves->RemoveLastSave();
+        state.ResumeTiming();
+    }
+    while (saves->SaveCount() > depth) saves->RemoveLastSave();
+    state.counters["depth"] = double(depth);
+}
+BENCHMARK(BM_UndoSnapshot)->Unit(benchmark::kMicrosecond);
+
+// The hint search over the whole table, stock and waste included.
+void BM_HintSearchWholeTable(benchmark::State& state) {
+    BenchGame g;
+    if (Fail(state, g.Start())) return;
+    if (Fail(state, g.PlayOpening())) return;
+    klondike::HintManager* hints = klondike::HintManager::instance;
+    if (!hints) return (void)Fail(state, "no hint manager");
+    if (!hints->SearchForPossibilitiesOfMove(true)) return (void)Fail(state, "the search finds no move");
+    size_t found = hints->hintMoves.size();
+    for (auto _ : state) benchmark::DoNotOptimize(hints->SearchForPossibilitiesOfMove(true));
+    if (hints->hintMoves.size() != found) Fail(state, "the search found different moves");
+    state.counters["moves"] = double(found);
+}
+BENCHMARK(BM_HintSearchWholeTable)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- drawing
+
+// The mid-game scene drawn by the software renderer at 540×960: the whole
+// geometry built and rasterised each time (Render never skips a frame).
+void BM_DrawGameSceneSoftware(benchmark::State& state) {
+    BenchGame g;
+    if (Fail(state, g.Start(540, 960))) return;
+    if (!g.HasCardArt())
+        return (void)Fail(state, "no card art beside the program: build the klondike_assets target "
+                                 "or set KLONDIKE_ASSETS");
+    if (Fail(state, g.PlayOpening())) return;
+    engine::OffscreenRenderTarget target(540, 960);
+    if (!target.ok()) return (void)Fail(state, "no software renderer");
+    target.Render(g.game().scene());  // textures and labels are uploaded once
+    for (auto _ : state) target.Render(g.game().scene());
+    state.counters["quads"] = double(target.renderer()->drawList().quadCount());
+    state.counters["batches"] = double(target.renderer()->drawList().batchCount());
+}
+BENCHMARK(BM_DrawGameSceneSoftware)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
