@@ -1,6 +1,7 @@
 #include "table/BoardManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -24,6 +25,8 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "promo/AdManager.h"
+#include "promo/MoreGames.h"
 #include "scoring/MatchStatistics.h"
 #include "screen/BehaviourSettings.h"
 #include "screen/SoundManager.h"
@@ -207,6 +210,7 @@ void BoardManager::ResetState() {
     tableauCardsExposed = false;
     probablyLostGameContinued = false;
     ++dealSerial_;
+    dealLanding_ = true;
 
     engine::Routine routine;
     if (isWinningDeal) {
@@ -334,7 +338,17 @@ void BoardManager::DealToStock(engine::Node* cardNode, bool last) {
     cardNode->SetAsLastSibling();
     card->SetReturnPoint(stock->node(), {0, 0, 0});
     card->MoveCard(Constants::DEAL_ANIM_TIME);
-    if (last) card->RegisterOnAnimationFinishCB(CardDealtOnce());
+    if (last) card->RegisterOnAnimationFinishCB(LastStockCardDealt());
+}
+
+std::function<void()> BoardManager::LastStockCardDealt() {
+    return [self = engine::Weak<BoardManager>(this), serial = dealSerial_, dealt = CardDealtOnce()] {
+        if (!self || self->dealSerial_ != serial) return;
+        self->dealLanding_ = false;
+        dealt();
+        // The check this card's landing skipped, now over the whole dealt table.
+        self->CheckIfGameCanBeAutocomplete();
+    };
 }
 
 engine::Routine BoardManager::DealCards() {
@@ -492,13 +506,21 @@ void BoardManager::Exit() {
         engine::Application::Current().RequestQuit();
         return;
     }
-    // 2. Offline with a cached catalogue: the more-games panel would be marked
-    // as loaded here (MoreGames.isLoaded); that panel does not exist yet.
+    // 2. Offline with a cached catalogue: the more-games panel builds its list
+    // from the file at its next fixed step.
+    if (!online) MoreGames::isLoaded = true;
     // 3. The exit pop-up.
     showTryMoreApp(true);
 }
 
-void BoardManager::CollectReward() { CoinManager::SetCoins(CoinManager::Coins() + Constants::WIN_REWARD_COIN); }
+void BoardManager::CollectReward() {
+    // The balance comes from the preferences file and may have been edited to
+    // anything: a sum past the int range is held at its top, not wrapped round
+    // to a negative (which the store would then clamp to nothing).
+    int coins = CoinManager::Coins();
+    int headroom = std::numeric_limits<int>::max() - Constants::WIN_REWARD_COIN;
+    CoinManager::SetCoins(coins > headroom ? std::numeric_limits<int>::max() : coins + Constants::WIN_REWARD_COIN);
+}
 
 void BoardManager::ToggleClickOnOff() {
     IsClickOn = !IsClickOn;
@@ -535,8 +557,10 @@ void BoardManager::showTryMoreApp(bool state) {
 }
 
 void BoardManager::showAd() {
-    // Adverts are not in the game yet; the request is only recorded.
     engine::Log::Info("ShowInterstialAd requested");
+    if (!AdManager::instance) return;
+    AdManager::instance->setClick();
+    AdManager::instance->ShowInterstialAd();
 }
 
 // ---------------------------------------------------------------- queries
@@ -591,8 +615,12 @@ bool BoardManager::TryAutoFitCard(Card* card) { return autofitCard && autofitCar
 // ---------------------------------------------------------------- checks after a landing
 
 bool BoardManager::CheckIfGameCanBeAutocomplete() {
-    // 1. Landings during a deal, a hint or autocomplete check nothing.
-    if (IsBoardLocked()) return false;
+    // 1. Landings during a deal, a hint or autocomplete check nothing. The
+    // table opens when the 28th tableau card lands, while stock cards are
+    // still flying: a search then would miss them and could report a dealt
+    // game as lost, so the checks wait until the deal's
+    // last card has landed; LastStockCardDealt then checks the whole table.
+    if (IsBoardLocked() || dealLanding_) return false;
     // 2. No move left while the tableau is still closed: offer to give up. Once a
     // check has found the tableau open, the search is skipped.
     if (!probablyLostGameContinued && !tableauCardsExposed && HintManager::instance &&

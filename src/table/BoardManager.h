@@ -136,6 +136,10 @@ private:
     // Raised by every deal: a CardDealt callback left on a card by an earlier
     // deal must not unlock the table or wipe the undo history later.
     int dealSerial_ = 0;
+    // From the start of a deal until its last stock card has landed: the
+    // landing checks wait for the whole table.
+    bool dealLanding_ = false;
+    std::function<void()> LastStockCardDealt();
 };
 
 }  // namespace klondike

@@ -63,7 +63,8 @@ TEST(WinningDealE2E, ArrangesEachColumnBySuitAndReplaysInCardOrderWhenSwitchedOf
 TEST(HintE2E, ShowsTheMovesInSearchOrderAndLeavesTheTableAsItWas) {
     Klondike game;
     std::string script = "settle\n" + ShutSettings() + "dump\nrect AS\nrect 8H\npress SettingsArrow\nframes 12\n"
-                         "press HintBtn\n" + Repeat("rect AS\nrect 8H\nframes 2\n", 60) + "dump\nsettle\ndump\n";
+                         "press HintBtn\n" + Repeat("rect AS\nrect 8H\nframes 2\n", 10) + "dump\n" +
+                         Repeat("rect AS\nrect 8H\nframes 2\n", 50) + "settle\ndump\n";
     RunResult r = game.Run(script, {"--deck", decks::Play()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto d = r.Dumps();
@@ -95,35 +96,48 @@ TEST(HintE2E, ATapStopsTheShowAfterTheMoveBeingShown) {
     EXPECT_FALSE(r.Dumps().back()["tableLocked"]);
 }
 
-// No move left: the hint points at the stock's next card, or, with the stock
-// empty, at the stock's own picture ("Graphics").
-TEST(HintE2E, WithoutMovesTheHintPointsAtTheStock) {
+// No move left: the hint lifts the stock's next card, or, with the stock
+// empty, the stock's outline ("Graphics"), over the dimmed table. The lifted
+// thing keeps its place, so what shows it is the brightness: the stock's
+// brightest pixel (the back, or the outline's ring) stays bright while the
+// columns darken.
+TEST(HintE2E, WithoutMovesTheHintLiftsTheStockOverTheDimmedTable) {
     Klondike game;
-    std::string hint = "press SettingsArrow\nframes 12\npress HintBtn\n";
-    std::string script = "settle\npress ContinueBtn\nsettle\n" + ShutSettings() + "dump\nrect 6D\nrect Graphics\n" +
-                         hint + Repeat("rect 6D\nrect Graphics\nframes 3\n", 20) + "settle\ndump\n" +
-                         Repeat("tap Stock\nsettle\n", 24) + "dump\nrect Graphics\n" + hint +
-                         Repeat("rect Graphics\nframes 3\n", 20) + "settle\ndump\n";
-    RunResult r = game.Run(script, {"--deck", decks::NoMove()});
+    std::string hint = "press SettingsArrow\nframes 12\npress HintBtn\nframes 10\n";
+    auto shots = [&](const std::string& name) {
+        return "rect Stock\nrect 2D\nshot " + (game.temp() / (name + "-before.png")) + "\n" + hint + "shot " +
+               (game.temp() / (name + "-during.png")) + "\nsettle\ndump\n";
+    };
+    std::string script = "settle\npress ContinueBtn\nsettle\n" + ShutSettings() + "dump\n" + shots("card") +
+                         Repeat("tap Stock\nsettle\n", 24) + "dump\n" + shots("graphics");
+    // Full size, so that the outline's ring is several pixels wide.
+    RunResult r = game.Run(script, {"--deck", decks::NoMove(), "--size", "1080x1920"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto d = r.Dumps();
     auto rects = Rects(r);
     ASSERT_EQ(d.size(), 4u);
-    ASSERT_EQ(rects.size(), 2u + 40u + 1u + 20u);
-    ASSERT_EQ(Codes(d[0]["stock"])[0], "6d");
-    bool cardLifted = false, graphicsStill = true;
-    for (int i = 0; i < 20; ++i) {
-        cardLifted |= rects[2 + 2 * i] != rects[0];
-        graphicsStill &= rects[3 + 2 * i] == rects[1];
-    }
-    EXPECT_TRUE(cardLifted) << "the next stock card was not shown";
-    EXPECT_TRUE(graphicsStill);
-    EXPECT_EQ(State(d[1]), State(d[0]));
-
+    ASSERT_EQ(rects.size(), 4u);
     ASSERT_TRUE(d[2]["stock"].empty());
-    bool graphicsLifted = false;
-    for (int i = 0; i < 20; ++i) graphicsLifted |= rects[43 + i] != rects[42];
-    EXPECT_TRUE(graphicsLifted) << "the stock's picture was not shown";
+    for (const char* name : {"card", "graphics"}) {
+        SCOPED_TRACE(name);
+        int i = std::string(name) == "card" ? 0 : 2;
+        Picture before(game.temp() / (std::string(name) + "-before.png"));
+        Picture during(game.temp() / (std::string(name) + "-during.png"));
+        ASSERT_TRUE(before.ok() && during.ok());
+        // The left edge of the stock: the back, or the outline's ring (not the turn-over icon).
+        json edge = rects[i];
+        edge["w"] = edge["w"].get<float>() * 0.15f;
+        auto [x, y] = before.BrightestIn(edge);
+        float stock = during.Brightness(x, y) / before.Brightness(x, y);
+        float table = during.Brightness(rects[i + 1]) / before.Brightness(rects[i + 1]);
+        EXPECT_LT(table, 0.8f) << "the table was not dimmed";
+        // A lifted outline still shows the dimmed table through its middle, so
+        // it does not stay as bright as a lifted card; it stays far brighter
+        // than the table.
+        EXPECT_GT(stock, table + 0.2f) << "the stock was dimmed with the table";
+    }
+    // The show leaves everything as it was.
+    EXPECT_EQ(State(d[1]), State(d[0]));
     EXPECT_EQ(State(d[3]), State(d[2]));
 }
 
@@ -131,11 +145,13 @@ TEST(HintE2E, WithoutMovesTheHintPointsAtTheStock) {
 // fits a column is a move.
 TEST(HintE2E, TheNoMoreMovesCheckFindsAFittingCardDeepInTheStock) {
     Klondike game;
-    RunResult fits = game.Run("settle\ndump\n", {"--deck", decks::DeepStockFit()});
+    for (const std::string& deck : {decks::DeepStockFit(), decks::StockFitDealtLast()}) {
+        RunResult fits = game.Run("settle\ndump\n", {"--deck", deck});
+        ASSERT_EQ(fits.exitCode, 0) << fits.err;
+        EXPECT_FALSE(Visible(fits.Dumps().back(), "NoMoreMovesPopup")) << deck;
+    }
     RunResult none = game.Run("settle\ndump\n", {"--deck", decks::NoMove()});
-    ASSERT_EQ(fits.exitCode, 0) << fits.err;
     ASSERT_EQ(none.exitCode, 0) << none.err;
-    EXPECT_FALSE(Visible(fits.Dumps().back(), "NoMoreMovesPopup"));
     EXPECT_TRUE(Visible(none.Dumps().back(), "NoMoreMovesPopup"));
 }
 

@@ -68,7 +68,9 @@ inline std::vector<std::string> SortedTableauTaps() {
 namespace e2e::decks {
 
 // NoMove() with one change: the 4C, which fits on the 5D on top of the last
-// column, lies deep in the stock instead of face down on the table.
+// column, lies at the bottom of the stock (drawn last) instead of face down
+// on the table. (It is the first stock card dealt, so every check after the
+// deal sees it.)
 inline std::string DeepStockFit() {
     return MakeDeck({{{"2D"},
                       {"AC", "2H"},
@@ -77,7 +79,24 @@ inline std::string DeepStockFit() {
                       {"AH", "3S", "9D", "4S", "4D"},
                       {"6C", "7C", "8C", "9C", "TC", "4H"},
                       {"JC", "QC", "KC", "6S", "7S", "8S", "5D"}}},
-                    {"TD", "JD", "QD", "KD", "6H", "7H", "8H", "9H", "TH", "JH", "4C"});
+                    {"TD", "JD", "QD", "KD", "6H", "7H", "8H", "9H", "TH", "JH", "QH", "KH",
+                     "5H", "5C", "6D", "7D", "8D", "5S", "9S", "TS", "JS", "QS", "KS", "4C"});
 }
+
+// DeepStockFit() with the 4C drawn first, so it is the last card the deal
+// sends: the checks of the stock cards landing before it must not take the
+// deal for a lost one.
+inline std::string StockFitDealtLast() {
+    return MakeDeck({{{"2D"},
+                      {"AC", "2H"},
+                      {"AS", "2C", "3D"},
+                      {"AD", "2S", "3C", "3H"},
+                      {"AH", "3S", "9D", "4S", "4D"},
+                      {"6C", "7C", "8C", "9C", "TC", "4H"},
+                      {"JC", "QC", "KC", "6S", "7S", "8S", "5D"}}},
+                    {"4C", "TD", "JD", "QD", "KD", "6H", "7H", "8H", "9H", "TH", "JH", "QH", "KH",
+                     "5H", "5C", "6D", "7D", "8D", "5S", "9S", "TS", "JS", "QS", "KS"});
+}
+
 
 }  // namespace e2e::decks
