@@ -60,8 +60,11 @@ AutomationDriver::AutomationDriver(Game& game, std::ostream& out, std::ostream& 
 AutomationDriver::~AutomationDriver() = default;
 
 int AutomationDriver::Run(std::istream& script) {
-    for (std::string line; !quit_ && std::getline(script, line);)
+    for (std::string line; !quit_ && std::getline(script, line);) {
         if (!RunLine(line) && !quit_) return kErrorExit;
+        // The game itself may end the program (its exit button, offline).
+        if (game_.application().QuitRequested()) quit_ = true;
+    }
     return 0;
 }
 

@@ -107,7 +107,8 @@ bool Game::Start() {
             else if (key == SDLK_SPACE) HandleKey(Key::Draw);
             else if (key == SDLK_ESCAPE) HandleKey(Key::Close);
         });
-        clock_ = std::make_unique<engine::RealClock>();
+        // Windowed frames are timed by RunWindowed itself.
+        clock_ = std::make_unique<engine::ManualClock>(1.0 / 60.0);
     }
     StartRun();
     return true;
@@ -145,6 +146,7 @@ void Game::StartRun() {
     engine::EventSystem::SetCurrent(events_.get());
     if (window_) {
         loop_->AddDrawHook([this] {
+            if (skipDraw_) return;
             if (window_->renderer().Prepare(*scene_) || window_->TakeRedrawRequest()) {
                 window_->renderer().Submit();
                 window_->Present();
@@ -260,6 +262,7 @@ double Game::IdleWait() const {
 int Game::RunWindowed() {
     if (!window_) return 1;
     const double frame = window_->RefreshInterval();
+    const double ticks = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     while (!window_->quitRequested() && !application_.QuitRequested()) {
         // Something moves (a tween or routine wants the next frame, the
@@ -267,7 +270,7 @@ int Game::RunWindowed() {
         // input or the next thing due.
         bool busy = scene_->WantsNextFrame() || engine::Input::PointerHeld() || engine::Input::PendingCount() > 0;
         if (busy) {
-            double spent = double(SDL_GetPerformanceCounter() - last) / double(SDL_GetPerformanceFrequency());
+            double spent = double(SDL_GetPerformanceCounter() - last) / ticks;
             // A presented frame may already have waited for the display (vsync);
             // one that drew nothing must not spin.
             if (spent < frame) SDL_Delay(Uint32((frame - spent) * 1000.0));
@@ -275,11 +278,28 @@ int Game::RunWindowed() {
         } else {
             window_->WaitEvents(IdleWait());
         }
-        last = SDL_GetPerformanceCounter();
         if (window_->quitRequested()) break;
-        loop_->RunFrame();
+        Uint64 now = SDL_GetPerformanceCounter();
+        RunElapsed(double(now - last) / ticks);
+        last = now;
     }
     return 0;
+}
+
+void Game::RunElapsed(double seconds) {
+    // The frame loop takes at most kMaxFrameTime a frame. An idle sleep is
+    // longer: it is run as several frames so that the clock label, the
+    // timed waits and the delayed messages keep to real time. Longer gaps
+    // (the machine was suspended) are not made up.
+    constexpr double kCatchUp = 1.0;
+    seconds = std::min(seconds, kCatchUp);
+    int frames = std::max(1, int(std::ceil(seconds / engine::Time::kMaxFrameTime - 1e-9)));
+    // Only the last of them is drawn: the others would never be seen.
+    for (int i = 0; i < frames; ++i) {
+        skipDraw_ = i + 1 < frames;
+        loop_->RunFrame(seconds / frames);
+    }
+    skipDraw_ = false;
 }
 
 }  // namespace klondike

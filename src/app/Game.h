@@ -85,6 +85,7 @@ private:
     bool CloseOpenPopup();
     void OnPause(bool paused);
     double IdleWait() const;
+    void RunElapsed(double seconds);
 
     GameOptions options_;
     std::string dataFolder_;
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<engine::FrameLoop> loop_;
     std::unique_ptr<engine::EventSystem> events_;
     engine::SimulatedPointer pointer_;
+    bool skipDraw_ = false;
 };
 
 }  // namespace klondike

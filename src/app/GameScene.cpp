@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FitToParent.h"
 #include "app/GamePopup.h"
 #include "app/OptionsToggles.h"
 #include "app/WinCelebration.h"
@@ -68,11 +69,12 @@ constexpr float kTopGridY = -100.0f;
 constexpr float kTableauY = -340.0f;
 constexpr float kTopBarHeight = Constants::TOP_BAR_SIZE;
 constexpr float kSettingsOpenHeight = Settings::posY;
+constexpr float kCoinIcon = 48.0f;
 
 constexpr vec4 kWhite{1, 1, 1, 1};
 constexpr vec4 kTableGreen{0.06f, 0.36f, 0.20f, 1};
 constexpr vec4 kSlotTint{1, 1, 1, 0.35f};
-constexpr vec4 kPanelTint{0.10f, 0.16f, 0.22f, 0.96f};
+constexpr vec4 kPanelTint{0.10f, 0.16f, 0.22f, 1};
 constexpr vec4 kButtonTint{0.93f, 0.74f, 0.24f, 1};
 constexpr vec4 kDarkText{0.10f, 0.10f, 0.12f, 1};
 constexpr vec4 kBarTint{0, 0, 0, 0.45f};
@@ -195,7 +197,7 @@ engine::Button* SceneBuilder::MakeButton(Node* parent, const std::string& name, 
 engine::Toggle* SceneBuilder::MakeToggle(Node* parent, const std::string& name, const std::string& label,
                                          std::function<void(bool)> onChange) {
     Node* n = parent->CreateChild(name);
-    n->SetSizeDelta({700, 96});
+    n->SetSizeDelta({700, 80});
     // The whole row takes the tap: a transparent image behind box and label.
     AddImage(n, nullptr, vec4(1, 1, 1, 0), true);
     auto* toggle = n->AddComponent<engine::Toggle>();
@@ -221,8 +223,9 @@ engine::Toggle* SceneBuilder::MakeToggle(Node* parent, const std::string& name, 
 Node* SceneBuilder::MakeWindow(Node* popup, const std::string& title, vec2 size) {
     Stretch(popup);
     Node* window = popup->CreateChild("Window");
-    Centre(window, size);
+    Centre(window, size, {0, -20});
     AddImage(window, assets_.panel, kPanelTint, true)->type = engine::Image::Type::Sliced;
+    window->AddComponent<FitToParent>();
     Node* heading = window->CreateChild("Title");
     Place(heading, {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-60, 90});
     AddText(heading, title, 60, kWhite, engine::Text::Alignment::MiddleCenter, true);
@@ -456,14 +459,21 @@ void SceneBuilder::BuildOverlay(Node* canvas, const std::string& name, const std
 void SceneBuilder::BuildParticles(Node* canvas) {
     particles_ = canvas->CreateChild("Particles");
     Stretch(particles_);
+    // A fountain from the bottom edge, high enough to rise around the win
+    // window that hides its middle.
     Node* image = particles_->CreateChild("ParticleImage");
-    Centre(image, {10, 10}, {0, 0});
+    Place(image, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {10, 10});
     auto* emitter = image->AddComponent<engine::ParticleSystem>();
     emitter->sprite = assets_.Icon("star");
     emitter->color = vec4(1.0f, 0.85f, 0.35f, 1);
-    emitter->startSize = 56;
-    emitter->rateOverTime = 40;
-    emitter->coneAngle = 70;
+    emitter->startSize = 64;
+    emitter->rateOverTime = 50;
+    emitter->coneAngle = 28;
+    emitter->speedMin = 1300;
+    emitter->speedMax = 2000;
+    emitter->gravity = {0, -1100};
+    emitter->lifetimeMin = 1.6f;
+    emitter->lifetimeMax = 2.4f;
     auto* displayer = particles_->AddComponent<ParticlesDisplayer>();
     displayer->imageTransform = image;
     particles_->AddComponent<ParticlesPlayer>()->particles = emitter;
@@ -502,11 +512,11 @@ void SceneBuilder::BuildFinish(Node* canvas) {
     Node* spinners = finish_->CreateChild("Spinners");
     Centre(spinners, {0, 0}, {0, 60});
     Node* clockwise = spinners->CreateChild("SpinnerCW");
-    Centre(clockwise, {1000, 1000});
-    AddImage(clockwise, assets_.Icon("spinner"), vec4(1, 0.85f, 0.3f, 0.35f), false);
+    Centre(clockwise, {1250, 1250});
+    AddImage(clockwise, assets_.Icon("spinner"), vec4(1, 0.85f, 0.3f, 0.6f), false);
     Node* anticlockwise = spinners->CreateChild("SpinnerACW");
-    Centre(anticlockwise, {760, 760});
-    AddImage(anticlockwise, assets_.Icon("spinner"), vec4(1, 1, 1, 0.3f), false);
+    Centre(anticlockwise, {1050, 1050});
+    AddImage(anticlockwise, assets_.Icon("spinner"), vec4(1, 1, 1, 0.45f), false);
     auto* spin = finish_->AddComponent<RotationAnimation>();
     spin->ClockWise = clockwise;
     spin->AntiClockWise = anticlockwise;
@@ -541,15 +551,16 @@ void SceneBuilder::BuildFinish(Node* canvas) {
 
 void SceneBuilder::BuildOptions(Node* canvas) {
     options_ = canvas->CreateChild("OptionsPanel");
-    Node* window = MakeWindow(options_, "Options", {900, 1200});
+    // Short enough for a landscape screen without shrinking it.
+    Node* window = MakeWindow(options_, "Options", {900, 920});
     options_->AddComponent<IHUD>();
     panels_.push_back(options_);
     auto* sync = options_->AddComponent<OptionsToggles>();
 
     Node* list = window->CreateChild("Switches");
-    Place(list, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -140}, {700, 840});
+    Place(list, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -130}, {700, 620});
     auto* layout = list->AddComponent<engine::VerticalLayoutGroup>();
-    layout->SetSpacing(20);
+    layout->SetSpacing(10);
     layout->SetChildAlignment(engine::ChildAlignment::UpperCenter);
 
     sync->draw3 = MakeToggle(list, "Draw3Toggle", "Draw three", [](bool on) {
@@ -585,7 +596,7 @@ void SceneBuilder::BuildOptions(Node* canvas) {
     MakeButton(window, "CloseOptionsBtn", "Close", {380, 110}, [panel] {
         if (auto* hud = panel->GetComponent<IHUD>()) hud->OnBack();
         if (UIManager::instance) UIManager::instance->OnClosePopup();
-    })->node()->SetAnchoredPosition({0, -510});
+    })->node()->SetAnchoredPosition({0, -370});
 }
 
 void SceneBuilder::BuildExit(Node* canvas) {
@@ -625,16 +636,18 @@ void SceneBuilder::BuildTopBar(Node* ui) {
         Place(n, {from, 0}, {to, 1}, {0.5f, 0.5f}, {0, 0}, {-24, 0});
         return AddText(n, "", 34, kWhite, alignment, true);
     };
-    stats_->timeText = label("TimeText", 0.0f, 0.28f, engine::Text::Alignment::MiddleLeft);
-    stats_->movesText = label("MovesText", 0.28f, 0.52f, engine::Text::Alignment::MiddleCenter);
-    stats_->scoreText = label("ScoreText", 0.52f, 0.78f, engine::Text::Alignment::MiddleCenter);
-    coins_->coinText = label("CoinText", 0.78f, 1.0f, engine::Text::Alignment::MiddleRight);
+    stats_->timeText = label("TimeText", 0.0f, 0.27f, engine::Text::Alignment::MiddleLeft);
+    stats_->movesText = label("MovesText", 0.27f, 0.5f, engine::Text::Alignment::MiddleCenter);
+    stats_->scoreText = label("ScoreText", 0.5f, 0.75f, engine::Text::Alignment::MiddleCenter);
+    // The balance reads on from its coin icon.
+    coins_->coinText = label("CoinText", 0.75f, 1.0f, engine::Text::Alignment::MiddleLeft);
+    coins_->coinText->node()->SetOffsetMin({kCoinIcon + 8, 0});
     stats_->timeText->SetText("Time: 00:00");
     stats_->movesText->SetText("Moves: 0");
     stats_->scoreText->SetText("Score: 0");
     if (assets_.Icon("coin")) {
         Node* coin = strip->CreateChild("CoinIcon");
-        Place(coin, {0.78f, 0.5f}, {0.78f, 0.5f}, {0.5f, 0.5f}, {-6, 0}, {48, 48});
+        Place(coin, {0.75f, 0.5f}, {0.75f, 0.5f}, {0, 0.5f}, {0, 0}, {kCoinIcon, kCoinIcon});
         AddImage(coin, assets_.Icon("coin"), kWhite, false);
     }
 }

@@ -1,18 +1,29 @@
 #include "scoring/TimeToString.h"
 
 #include <cmath>
+#include <limits>
 
 namespace klondike {
 
 namespace {
 // At least two digits, zero-padded; a minus sign stays in front of the digits.
+// Widened first: negating the most negative int would overflow.
 std::string TwoDigits(int value) {
-    if (value < 0) return "-" + TwoDigits(-value);
-    std::string digits = std::to_string(value);
-    return digits.size() < 2 ? "0" + digits : digits;
+    long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
+    std::string digits = std::to_string(magnitude);
+    if (digits.size() < 2) digits = "0" + digits;
+    return value < 0 ? "-" + digits : digits;
 }
 
-int Floor(float value) { return int(std::floor(value)); }
+// Floored and held within int: a time beyond int's range (or not a number)
+// must not reach the float-to-int conversion, whose result would be undefined.
+int Floor(float value) {
+    if (std::isnan(value)) return 0;
+    double floored = std::floor(double(value));
+    if (floored >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (floored <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return int(floored);
+}
 }  // namespace
 
 std::string TimeToString::GetTimeStringMSFormat(float time) {

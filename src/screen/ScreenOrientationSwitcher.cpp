@@ -31,7 +31,14 @@ constexpr float kGridCellGap = 20.0f;
 void ScreenOrientationSwitcher::Awake() { instance = this; }
 
 void ScreenOrientationSwitcher::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    // The statics outlive the scene: a rebuilt scene in the same process must
+    // find the program-start state, and no callback into the objects that go
+    // with this scene.
+    isPortrait = true;
+    OnOrientationSwitchToPortrait.clear();
+    OnOrientationSwitchToLandscape.clear();
 }
 
 void ScreenOrientationSwitcher::Start() {

@@ -7,6 +7,7 @@
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "screen/IHUD.h"
+#include "table/BoardManager.h"
 
 namespace klondike {
 
@@ -60,7 +61,17 @@ void UIManager::ResetGameState() {
     BroadcastMessage("ResetState", {}, true);
     // The queue is not a receiver of the broadcast: it is reset directly,
     // after everything else has dropped its running work.
-    if (animationQueueController) animationQueueController->ResetState();
+    if (!animationQueueController) return;
+    animationQueueController->ResetState();
+    // The new deal marked the queue busy inside the broadcast, and the reset
+    // has just cleared that mark. Without it an undo or a hint pressed while
+    // the cards fly would run at once: the undo would send the cards back to
+    // the previous deal's piles, the hint would unlock the table mid-deal. The
+    // deal holds the queue until its last tableau card lands, as the first
+    // deal of a run does.
+    const BoardManager* board = BoardManager::instance;
+    if (board && board->IsDealing() && board->IsBoardLocked())
+        animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
 }
 
 void UIManager::OnClosePopup() {

@@ -36,6 +36,24 @@ void SaveManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+bool SaveManager::OnMessage(const std::string& message, const engine::MessageArg&) {
+    if (message != "ResetState") return false;
+    // The card resets drop the landings a running undo waits for, so it would
+    // never end and would still count as running. Its callbacks go inert here.
+    // The snapshots describe the deal that ends, and are recorded in the order
+    // of its card set: the next deal's set is ordered anew, so none of them may
+    // be applied to it.
+    ++undoSerial;
+    undoRunning = false;
+    noOfAnimations = 0;
+    allMovesSet = false;
+    cardsToAnimate.clear();
+    cardsToRotate.clear();
+    filteredCardList.clear();
+    saveList.clear();
+    return true;
+}
+
 // ---------------------------------------------------------------- the history
 
 void SaveManager::Save() {

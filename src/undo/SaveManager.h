@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // Answers ResetState: an undo running when a new deal starts is abandoned
+    // and the history of the deal that ends is dropped.
+    bool OnMessage(const std::string& message, const engine::MessageArg& arg) override;
 
     void Save();
     void RemoveLastSave();

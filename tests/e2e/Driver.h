@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -317,4 +318,56 @@ inline json State(const json& d) {
     for (const char* k : {"score", "vegasScore", "moves", "stockLimit", "undoDepth"}) s[k] = d[k];
     return s;
 }
+}  // namespace e2e
+
+#include "platform/Images.h"
+
+namespace e2e {
+
+// A PNG the program wrote, read back for what a player would see.
+class Picture {
+public:
+    explicit Picture(const std::string& path) {
+        std::string bytes = ReadFile(path);
+        auto image = engine::Images::Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        if (image) image_ = std::move(*image);
+    }
+    bool ok() const { return image_.width > 0; }
+    int width() const { return image_.width; }
+    int height() const { return image_.height; }
+    // The colour at a pixel (0..1 each), from the top-left corner.
+    std::array<float, 3> At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return {0, 0, 0};
+        const uint8_t* p = &image_.rgba[(size_t(y) * image_.width + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    float Brightness(int x, int y) const {
+        auto c = At(x, y);
+        return (c[0] + c[1] + c[2]) / 3.0f;
+    }
+    // The brightest pixel of a rectangle (x, y).
+    std::array<int, 2> BrightestIn(const json& rect) const {
+        int x0 = int(rect["x"].get<float>()), y0 = int(rect["y"].get<float>());
+        int w = int(rect["w"].get<float>()), h = int(rect["h"].get<float>());
+        std::array<int, 2> best{x0, y0};
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                if (Brightness(x, y) > Brightness(best[0], best[1])) best = {x, y};
+        return best;
+    }
+    // The mean brightness of a rectangle.
+    float Brightness(const json& rect) const {
+        int x0 = int(rect["x"].get<float>()), y0 = int(rect["y"].get<float>());
+        int w = int(rect["w"].get<float>()), h = int(rect["h"].get<float>());
+        double sum = 0;
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x, ++n) sum += Brightness(x, y);
+        return n ? float(sum / n) : 0.0f;
+    }
+
+private:
+    engine::ImageData image_;
+};
+
 }  // namespace e2e

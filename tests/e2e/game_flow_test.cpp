@@ -116,3 +116,31 @@ TEST(GameFlowE2E, FirstStartGrantsTheCoinsOnceAndRestartKeepsCoinsAndSwitches) {
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// Exit: with no network and no cached catalogue the game just quits; with
+// a catalogue it shows the exit pop-up over the dimmed table.
+TEST(GameFlowE2E, ExitQuitsOfflineOrShowsTheExitPopUp) {
+    std::string exit = "settle\npress SettingsArrow\nframes 12\npress ExitBtn\nframes 15\ndump\n";
+    Klondike bare;
+    RunResult quit = bare.Run(exit, {"--offline"});
+    EXPECT_EQ(quit.exitCode, 0) << quit.err;
+    EXPECT_TRUE(quit.Dumps().empty()) << "the script went on after the game quit";
+
+    Klondike cached;
+    std::filesystem::create_directories(cached.dataDir());
+    std::ofstream(cached.dataDir() + "/App_Data.bin") << "{}";
+    RunResult shown = cached.Run(exit + "tap AS\nsettle\ndump\npress ExitCloseBtn\nframes 15\ndump\n",
+                                 {"--offline", "--deck", decks::Play()});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    auto d = shown.Dumps();
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_TRUE(Visible(d[0], "ExitPopup"));
+    EXPECT_TRUE(d[1]["foundations"][0].empty()) << "the table took a tap through the exit pop-up";
+    EXPECT_FALSE(Visible(d[2], "ExitPopup"));
+}
+
+}  // namespace
+}  // namespace e2e

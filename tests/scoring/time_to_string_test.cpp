@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "scoring/MatchStatistics.h"
@@ -41,4 +42,18 @@ TEST(TimeToStringTest, ClockTextTurnsToInfinityBeyondNinetyNineMinutes) {
     EXPECT_EQ(MatchStatistics::TimeText(5940.0f), "99:00");
     EXPECT_EQ(MatchStatistics::TimeText(5940.1f), "∞");
     EXPECT_EQ(MatchStatistics::TimeText(100000.0f), "∞");
+}
+
+TEST(TimeToStringTest, TimesBeyondTheIntRangeOrNotANumberAreHeldAtTheLimits) {
+    const std::string most = std::to_string(std::numeric_limits<int>::max());
+    const std::string least = std::to_string(std::numeric_limits<int>::min());
+    EXPECT_EQ(TimeToString::GetTimeStringMSFormat(1e12f), most + ":" + most);
+    EXPECT_EQ(TimeToString::GetTimeStringMSFormat(-1e12f), least + ":" + least);
+    EXPECT_EQ(TimeToString::GetTimeStringHMSFormat(-1e15f), least + ":" + least + ":" + least);
+    EXPECT_EQ(TimeToString::GetTimeStringDHFormat(std::numeric_limits<float>::infinity()), most + "d " + most + "h");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(TimeToString::GetTimeStringMSFormat(nan), "00:00");
+    EXPECT_EQ(TimeToString::GetLongTimeString(nan), "00:00:00");
+    EXPECT_EQ(MatchStatistics::TimeText(nan), "00:00");
+    EXPECT_EQ(MatchStatistics::TimeText(std::numeric_limits<float>::infinity()), "∞");
 }

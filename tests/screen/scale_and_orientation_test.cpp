@@ -232,3 +232,26 @@ TEST_F(ScaleAndOrientationTest, EveryAcceptedTurnBroadcastsStopCardAnimToEveryCa
 }
 
 }  // namespace
+
+namespace {
+
+// A scene rebuilt in the same process must not find the switcher's statics as
+// the last one left them.
+TEST_F(ScaleAndOrientationTest, TheSwitcherLeavesItsStaticsAsAtProgramStartWhenDestroyed) {
+    Screen::SetSize(1920, 1080);
+    Build();
+    ASSERT_FALSE(ScreenOrientationSwitcher::IsPortrait());
+    int raised = 0;
+    ScreenOrientationSwitcher::OnOrientationSwitchToPortrait.push_back([&raised] { ++raised; });
+    ScreenOrientationSwitcher::OnOrientationSwitchToLandscape.push_back([&raised] { ++raised; });
+
+    scene.Destroy(root);
+    scene.FlushDestroyed();
+    EXPECT_EQ(ScreenOrientationSwitcher::instance, nullptr);
+    EXPECT_TRUE(ScreenOrientationSwitcher::IsPortrait());
+    EXPECT_TRUE(ScreenOrientationSwitcher::OnOrientationSwitchToPortrait.empty());
+    EXPECT_TRUE(ScreenOrientationSwitcher::OnOrientationSwitchToLandscape.empty());
+    EXPECT_EQ(raised, 0);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -99,6 +100,11 @@ TEST_F(BoardFlowTest, CollectRewardAddsFiftyEachTime) {
     board->CollectReward();
     board->CollectReward();
     EXPECT_EQ(klondike::CoinManager::Coins(), 200);
+
+    // An edited preferences file can hold a balance near the int limit.
+    klondike::CoinManager::SetCoins(std::numeric_limits<int>::max() - 10);
+    board->CollectReward();
+    EXPECT_EQ(klondike::CoinManager::Coins(), std::numeric_limits<int>::max()) << "held at the top, not wrapped";
 }
 
 TEST_F(BoardFlowTest, WinIsRecognisedOnceButEveryCallAsksForAnAdvert) {

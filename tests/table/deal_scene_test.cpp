@@ -144,3 +144,32 @@ TEST_F(DealSceneTest, NewGameDuringADealStopsTheEarlierDeal) {
     EXPECT_FALSE(board->IsBoardLocked());
     EXPECT_EQ(saves->SaveCount(), 0u);
 }
+
+TEST_F(DealSceneTest, UndoAndHintPressedWhileANewDealFliesWaitForItsTableau) {
+    StartDealt();
+    TapStock();  // a move, so the earlier deal leaves a snapshot behind
+    SettleOrFail();
+    ASSERT_EQ(saves->SaveCount(), 1u);
+
+    for (const char* control : {"UndoBtn", "HintBtn"}) {
+        SCOPED_TRACE(control);
+        ASSERT_TRUE(Press("NewGameBtn"));
+        Step(3);
+        ASSERT_TRUE(Press(control));
+        // Neither request may run while the tableau is dealt: the undo would send
+        // the new deal's cards to the earlier deal's piles, the hint would open
+        // the table under cards still in the air.
+        for (int frame = 0; frame < 120 && TableauCount() < 28; ++frame) {
+            EXPECT_TRUE(board->IsBoardLocked()) << "frame " << frame;
+            Step();
+        }
+        for (int frame = 0; frame < 120 && board->IsDealing(); ++frame) Step();
+        Step(10);  // the last stock card's flight
+        ExpectDealtAs(PoolOrder());
+        EXPECT_EQ(saves->SaveCount(), 0u);
+        // The request pressed during the deal still waits for the next one.
+        EXPECT_FALSE(Probe().IsSettled());
+        TapStock();
+        ASSERT_TRUE(Settle());
+    }
+}

@@ -190,3 +190,26 @@ TEST_F(UndoSceneTest, CardListedTwiceIsReportedAndTheUndoGoesOn) {
     EXPECT_EQ(Picture(), afterDeal);
     EXPECT_TRUE(board->animationQueueController->IsIdle());
 }
+
+TEST_F(UndoSceneTest, ANewGameDuringAnUndoAbandonsItAndTheEarlierHistory) {
+    TapStock();
+    SettleOrFail();
+    Tap(CardById(Id(S, 8)));
+    SettleOrFail();
+    ASSERT_EQ(saves->SaveCount(), 2u);
+    saves->TryUndo();
+    Step(2);
+    ASSERT_TRUE(saves->IsUndoing());
+
+    ASSERT_TRUE(Press("NewGameBtn"));
+    EXPECT_FALSE(saves->IsUndoing()) << "the new deal ends the undo it interrupted";
+    EXPECT_EQ(saves->SaveCount(), 0u) << "no snapshot of the earlier deal is left to apply";
+    SettleOrFail();
+    const std::string dealt = Picture();
+
+    TapStock();
+    SettleOrFail();
+    Undo();
+    EXPECT_EQ(Picture(), dealt);
+    EXPECT_TRUE(board->animationQueueController->IsIdle());
+}

@@ -1,0 +1,281 @@
+#include "app/ShopPanel.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/FitToParent.h"
+#include "common/Constants.h"
+#include "platform/Button.h"
+#include "platform/GridLayoutGroup.h"
+#include "platform/Image.h"
+#include "platform/Sprites.h"
+#include "platform/Text.h"
+#include "screen/ClickableBehaviour.h"
+#include "screen/IHUD.h"
+#include "themes/BuyItemManager.h"
+#include "themes/CoinLabel.h"
+#include "themes/ThemeItem.h"
+#include "themes/ThemeManager.h"
+
+namespace klondike {
+
+namespace {
+
+using engine::Node;
+using glm::vec2;
+using glm::vec4;
+
+// Prices in coins by list position; 0 is free. The large-index and
+// high-contrast faces are readability aids and stay free.
+constexpr std::array<int, 7> kFacePrices{0, 0, 500, 0, 750, 1000, 1500};
+constexpr std::array<int, 5> kBackPrices{0, 300, 400, 500, 600};
+constexpr std::array<int, 5> kBackgroundPrices{0, 400, 600, 800, 1000};
+// The ace of spades (cardID 39) stands for its face set.
+constexpr int kFacePreviewCard = 39;
+
+constexpr vec2 kCardCell{124, 210};
+constexpr vec2 kBackgroundCell{160, 300};
+constexpr vec2 kWindowSize{1000, 1300};
+constexpr float kPriceTagHeight = 44;
+
+constexpr vec4 kWhite{1, 1, 1, 1};
+constexpr vec4 kPanelTint{0.10f, 0.16f, 0.22f, 1};
+constexpr vec4 kButtonTint{0.93f, 0.74f, 0.24f, 1};
+constexpr vec4 kDarkText{0.10f, 0.10f, 0.12f, 1};
+constexpr vec4 kPriceTint{0, 0, 0, 0.7f};
+constexpr vec4 kShade{0, 0, 0, 0.5f};
+
+// ---- small builders
+
+void Place(Node* n, vec2 anchorMin, vec2 anchorMax, vec2 pivot, vec2 anchoredPosition, vec2 sizeDelta) {
+    n->SetAnchors(anchorMin, anchorMax);
+    n->SetPivot(pivot);
+    n->SetSizeDelta(sizeDelta);
+    n->SetAnchoredPosition(anchoredPosition);
+}
+
+void Stretch(Node* n) { Place(n, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}); }
+
+// Along the top of the parent, y units below its top edge.
+void Top(Node* n, float y, vec2 size) { Place(n, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, y}, size); }
+
+engine::Image* AddImage(Node* n, std::shared_ptr<engine::Sprite> sprite, vec4 color, bool raycast) {
+    auto* image = n->AddComponent<engine::Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->raycastTarget = raycast;
+    return image;
+}
+
+engine::Text* AddText(Node* n, const std::string& text, int size, vec4 color, bool bold = false,
+                      engine::Text::Alignment alignment = engine::Text::Alignment::MiddleCenter) {
+    auto* label = n->AddComponent<engine::Text>();
+    label->SetText(text);
+    label->fontSize = size;
+    label->color = color;
+    label->bold = bold;
+    label->alignment = alignment;
+    return label;
+}
+
+Node* AddButton(Node* parent, const GameSceneAssets& assets, const std::string& name, const std::string& label,
+                vec2 size, std::function<void()> onClick) {
+    Node* n = parent->CreateChild(name);
+    n->SetSizeDelta(size);
+    AddImage(n, assets.button, kButtonTint, true)->type = engine::Image::Type::Sliced;
+    n->AddComponent<engine::Button>()->AddListener(std::move(onClick));
+    n->AddComponent<ClickableBehaviour>();
+    Node* text = n->CreateChild("Label");
+    Stretch(text);
+    AddText(text, label, 38, kDarkText, true);
+    return n;
+}
+
+// A full-screen pop-up node holding a centred window with a title.
+Node* AddWindow(Node* popup, const GameSceneAssets& assets, const std::string& title, vec2 size) {
+    Stretch(popup);
+    Node* window = popup->CreateChild("Window");
+    Place(window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, size);
+    AddImage(window, assets.panel, kPanelTint, true)->type = engine::Image::Type::Sliced;
+    window->AddComponent<FitToParent>();
+    Node* heading = window->CreateChild("Title");
+    Top(heading, -30, {size.x - 60, 90});
+    AddText(heading, title, 60, kWhite, true);
+    return window;
+}
+
+void HideHud(Node* panel) {
+    if (auto* hud = panel->GetComponent<IHUD>()) hud->SetActive(false);
+}
+
+// ---- the shop entry template
+
+// The entry: its first child is the highlight frame the shop tints, then the
+// picture and the price tag. The whole cell takes the tap.
+std::unique_ptr<Node> BuildThemeItem(const std::shared_ptr<engine::Sprite>& frameSprite) {
+    auto entry = std::make_unique<Node>("ThemeItem");
+    entry->SetSizeDelta(kCardCell);
+    AddImage(entry.get(), nullptr, vec4(1, 1, 1, 0), true);
+    auto* item = entry->AddComponent<ThemeItem>();
+    entry->AddComponent<engine::Button>()->AddListener([item] { item->OnClick(); });
+    entry->AddComponent<ClickableBehaviour>();
+
+    Node* frame = entry->CreateChild("Frame");
+    Stretch(frame);
+    AddImage(frame, frameSprite, kWhite, false)->type = engine::Image::Type::Sliced;
+
+    Node* picture = entry->CreateChild("Picture");
+    Stretch(picture);
+    picture->SetOffsetMin({8, 8});
+    picture->SetOffsetMax({-8, -8});
+    item->itemImage = AddImage(picture, nullptr, kWhite, false);
+    item->itemImage->preserveAspect = true;
+
+    Node* tag = entry->CreateChild("PriceTag");
+    Place(tag, {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-16, kPriceTagHeight});
+    AddImage(tag, nullptr, kPriceTint, false);
+    Node* price = tag->CreateChild("Price");
+    Stretch(price);
+    AddText(price, "", 24, kWhite, true);
+    item->PriceTag = tag;
+    return entry;
+}
+
+// ---- the panels
+
+Node* AddList(Node* window, const std::string& name, const std::string& title, float y, vec2 cell, float gap,
+              int columns) {
+    Node* heading = window->CreateChild(name + "Title");
+    Top(heading, y, {kWindowSize.x - 80, 50});
+    AddText(heading, title, 40, kWhite, false, engine::Text::Alignment::MiddleLeft);
+    Node* list = window->CreateChild(name);
+    columns = std::max(columns, 1);
+    Top(list, y - 55, {columns * cell.x + (columns - 1) * gap, cell.y});
+    auto* grid = list->AddComponent<engine::GridLayoutGroup>();
+    grid->SetCellSize(cell);
+    grid->SetSpacing({gap, 0});
+    grid->SetChildAlignment(engine::ChildAlignment::UpperCenter);
+    return list;
+}
+
+Node* BuildShop(Node* parent, const GameSceneAssets& assets, ThemeManager* manager) {
+    Node* shop = parent->CreateChild(ShopPanel::kShopName);
+    Node* window = AddWindow(shop, assets, "Shop", kWindowSize);
+    shop->AddComponent<IHUD>();
+
+    Node* coins = window->CreateChild("ShopCoins");
+    Place(coins, {1, 1}, {1, 1}, {1, 1}, {-40, -45}, {330, 60});
+    if (auto icon = assets.Icon("coin")) {
+        Node* coinIcon = coins->CreateChild("CoinIcon");
+        Place(coinIcon, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {52, 52});
+        AddImage(coinIcon, icon, kWhite, false);
+    }
+    Node* coinText = coins->CreateChild("ShopCoinText");
+    Place(coinText, {0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 0}, {-60, 0});
+    AddText(coinText, "", 34, kWhite, true, engine::Text::Alignment::MiddleRight);
+    coinText->AddComponent<CoinLabel>();
+
+    int faces = int(manager->CardFaces.size());
+    int backs = int(manager->CardBack.size());
+    int backgrounds = int(manager->Background.size());
+    manager->CardFaceList = AddList(window, "CardFaceList", "Card faces", -130, kCardCell, 8, faces);
+    manager->CardBackList = AddList(window, "CardBackList", "Card backs", -415, kCardCell, 8, backs);
+    manager->BackgroundList = AddList(window, "BackgroundList", "Backgrounds", -700, kBackgroundCell, 16, backgrounds);
+
+    Node* close = AddButton(window, assets, "CloseShopBtn", "Close", {380, 110}, [shop] {
+        if (auto* hud = shop->GetComponent<IHUD>()) hud->OnBack();
+    });
+    Place(close, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {380, 110});
+    return shop;
+}
+
+Node* BuildBuyPopup(Node* parent, const GameSceneAssets& assets, ThemeManager* manager) {
+    Node* popup = parent->CreateChild(ShopPanel::kBuyPopupName);
+    // The shade takes every tap around the window: the shop below waits.
+    AddImage(popup, nullptr, kShade, true);
+    Node* window = AddWindow(popup, assets, "Buy item", {860, 620});
+    popup->AddComponent<IHUD>();
+    auto* buy = popup->AddComponent<BuyItemManager>();
+
+    Node* cost = window->CreateChild("Cost");
+    Top(cost, -130, {780, 70});
+    buy->costText = AddText(cost, "", 48, kButtonTint, true);
+
+    auto subPanel = [&](const std::string& name, const std::string& message) {
+        Node* panel = window->CreateChild(name);
+        Stretch(panel);
+        Node* text = panel->CreateChild("Message");
+        Top(text, -215, {780, 130});
+        AddText(text, message, 38, kWhite);
+        return panel;
+    };
+    buy->PurchaseItem = subPanel("PurchaseItem", "Unlock this item with your coins?");
+    AddButton(buy->PurchaseItem, assets, "BuyBtn", "Buy", {340, 110}, [buy] { buy->BuyItem(); })
+        ->SetAnchoredPosition({-190, -200});
+    buy->WatchVideo = subPanel("WatchVideo", "Not enough coins. Watch a video for " +
+                                                 std::to_string(Constants::AD_REWARD) + " more?");
+    AddButton(buy->WatchVideo, assets, "WatchVideoBtn", "Watch video", {340, 110}, [buy] { buy->WatchVideoAd(); })
+        ->SetAnchoredPosition({-190, -200});
+
+    AddButton(window, assets, "CloseBuyItemBtn", "Cancel", {340, 110}, [popup] { HideHud(popup); })
+        ->SetAnchoredPosition({190, -200});
+    manager->BuyItemPopup = popup;
+    return popup;
+}
+
+std::vector<Themes> Records(Enums::ThemeItem kind, const std::vector<std::shared_ptr<engine::Sprite>>& previews,
+                            const int* prices, size_t priceCount) {
+    std::vector<Themes> records;
+    for (size_t i = 0; i < previews.size(); ++i) {
+        int price = i < priceCount ? prices[i] : prices[priceCount - 1];
+        records.push_back({int(i), kind, price > 0, price, previews[i]});
+    }
+    return records;
+}
+
+}  // namespace
+
+std::vector<Themes> ShopPanel::CardFaceRecords(const GameSceneAssets& assets) {
+    std::vector<std::shared_ptr<engine::Sprite>> previews;
+    for (const auto& set : assets.faceSets)
+        previews.push_back(kFacePreviewCard < int(set.size()) ? set[kFacePreviewCard] : nullptr);
+    return Records(Enums::ThemeItem::CardFace, previews, kFacePrices.data(), kFacePrices.size());
+}
+
+std::vector<Themes> ShopPanel::CardBackRecords(const GameSceneAssets& assets) {
+    return Records(Enums::ThemeItem::CardBack, assets.backs, kBackPrices.data(), kBackPrices.size());
+}
+
+std::vector<Themes> ShopPanel::BackgroundRecords() {
+    std::vector<std::shared_ptr<engine::Sprite>> previews;
+    for (int i = 0; i < GameSceneAssets::BackgroundCount(); ++i)
+        previews.push_back(engine::Sprites::Load("BG/preview" + std::to_string(i + 1) + ".png"));
+    return Records(Enums::ThemeItem::Background, previews, kBackgroundPrices.data(), kBackgroundPrices.size());
+}
+
+ShopPanel::Parts ShopPanel::Build(Node* parent, const GameSceneAssets& assets) {
+    Parts parts;
+    Node* managerNode = parent->CreateChild("ThemeManager");
+    parts.manager = managerNode->AddComponent<ThemeManager>();
+    parts.manager->CardFaces = CardFaceRecords(assets);
+    parts.manager->CardBack = CardBackRecords(assets);
+    parts.manager->Background = BackgroundRecords();
+    // The template keeps its own reference to the sprite: the assets may go.
+    parts.manager->ThemeItemPrefab = [frame = assets.button] { return BuildThemeItem(frame); };
+    parts.shop = BuildShop(parent, assets, parts.manager);
+    parts.buyPopup = BuildBuyPopup(parent, assets, parts.manager);
+    // Built off like every panel; the UI manager wakes them and each hides itself.
+    parts.shop->SetActive(false);
+    parts.buyPopup->SetActive(false);
+    return parts;
+}
+
+void ShopPanel::Open(Node* node) {
+    Node* shop = node ? node->root()->FindDescendant(kShopName) : nullptr;
+    if (auto* hud = shop ? shop->GetComponent<IHUD>() : nullptr) hud->OnShow();
+}
+
+}  // namespace klondike

@@ -1,0 +1,277 @@
+#include "themes/ThemeManager.h"
+
+#include <optional>
+#include <utility>
+
+#include "cards/CardSpriteHolder.h"
+#include "platform/Base64.h"
+#include "platform/Image.h"
+#include "platform/Images.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Sprite.h"
+#include "platform/Texture.h"
+#include "screen/IHUD.h"
+#include "themes/BuyItemManager.h"
+#include "themes/ThemeItem.h"
+#include "themes/UserPrefs.h"
+
+namespace klondike {
+
+using engine::Node;
+
+namespace {
+
+constexpr glm::vec4 kWhite{1, 1, 1, 1};
+constexpr float kBoardPixelsPerUnit = 100.0f;
+
+// The highlight of an entry is the image of its first child.
+engine::Image* HighlightImage(const Node* entry) {
+    if (!entry || entry->childCount() == 0) return nullptr;
+    return entry->GetChild(0)->GetComponent<engine::Image>();
+}
+
+// Steps 1 and 2 of applying a background up to the sprite: the resource, its
+// Base64 text, the picture in it. Null with the reason when one of them fails.
+std::shared_ptr<engine::Sprite> LoadBoardSprite(int i, std::string& error) {
+    std::string name = ThemeManager::BackgroundResource(i);
+    auto text = engine::Resources::LoadText(name);
+    if (!text) {
+        error = "text resource " + name + " not found";
+        return nullptr;
+    }
+    auto bytes = engine::Base64::Decode(*text);
+    if (!bytes) {
+        error = "text resource " + name + " is not valid Base64";
+        return nullptr;
+    }
+    auto image = engine::Images::Decode(*bytes);
+    if (!image) {
+        error = "text resource " + name + " holds no PNG or JPEG image";
+        return nullptr;
+    }
+    return engine::Sprite::Whole(engine::Texture::FromImage(std::move(*image)), {0.5f, 0.5f}, kBoardPixelsPerUnit);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void ThemeManager::Awake() {
+    instance = this;
+    GameBoard = scene()->FindWithTag("Colorable");
+    Tableau = scene()->FindWithTag("Tableau");
+    TopGrid = scene()->FindWithTag("TopGrid");
+}
+
+void ThemeManager::Start() {
+    // Until the last list is built, the lists not built yet would read as
+    // every stored choice lying beyond its list: the highlights wait for 3.
+    buildingLists_ = true;
+    ChangeGameBoard(UserPrefs::Background());
+    SetUpBackground();
+    SetUpCardFaces();
+    SetUpCardBack();
+    buildingLists_ = false;
+    UpdateUI();
+}
+
+void ThemeManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// ---------------------------------------------------------------- keys and entries
+
+std::string ThemeManager::BoughtListKey(Enums::ThemeItem kind) {
+    switch (kind) {
+        case Enums::ThemeItem::CardFace: return "CardFace";
+        case Enums::ThemeItem::CardBack: return "CardBack";
+        case Enums::ThemeItem::Background: return "Background";
+    }
+    return "";
+}
+
+std::vector<Node*> ThemeManager::Entries(const Node* container) {
+    // A rebuilt list's old entries stay children until the frame ends;
+    // counting them would shift every index onto an entry about to vanish.
+    std::vector<Node*> entries;
+    if (!container) return entries;
+    for (const auto& child : container->children())
+        if (!child->IsDestroyed()) entries.push_back(child.get());
+    return entries;
+}
+
+std::string ThemeManager::BackgroundResource(int i) { return "BG/BG (" + std::to_string(i + 1) + ")"; }
+
+const std::vector<Themes>* ThemeManager::Records(Enums::ThemeItem kind) const {
+    switch (kind) {
+        case Enums::ThemeItem::CardFace: return &CardFaces;
+        case Enums::ThemeItem::CardBack: return &CardBack;
+        case Enums::ThemeItem::Background: return &Background;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- lists
+
+void ThemeManager::SetUpBackground() { RebuildList(BackgroundList, Background); }
+void ThemeManager::SetUpCardFaces() { RebuildList(CardFaceList, CardFaces); }
+void ThemeManager::SetUpCardBack() { RebuildList(CardBackList, CardBack); }
+
+void ThemeManager::RefreshItems(int i) {
+    if (i == 0) SetUpCardFaces();
+    else if (i == 1) SetUpCardBack();
+    else if (i == 2) SetUpBackground();
+}
+
+void ThemeManager::RebuildList(Node* container, const std::vector<Themes>& records) {
+    if (!container) return;
+    // 1. The old entries go at the end of the frame (Entries already skips them).
+    for (Node* entry : Entries(container)) scene()->Destroy(entry);
+    // 2. The record is copied in before the entry wakes: waking reads it.
+    for (const Themes& record : records) {
+        std::unique_ptr<Node> built = ThemeItemPrefab ? ThemeItemPrefab() : nullptr;
+        if (!built || !built->GetComponent<ThemeItem>()) {
+            engine::Log::Warning(std::string(kExceptionPrefix) + "the theme item template made no ThemeItem");
+            break;
+        }
+        scene()->Instantiate(std::move(built), container, [&record](Node& n) {
+            n.SetName(std::string(Enums::Name(record.themeItem)) + "Item" + std::to_string(record.id));
+            ThemeItem* item = n.GetComponent<ThemeItem>();
+            item->id = record.id;
+            item->themeItem = record.themeItem;
+            item->isBuyable = record.isBuyable;
+            item->price = record.price;
+            item->sprite = record.sprite;
+        });
+    }
+    // 3.
+    UpdateUI();
+}
+
+void ThemeManager::UpdateUI() {
+    if (buildingLists_) return;
+    engine::Log::Info(kUpdatingLine);
+    for (Node* container : {CardFaceList, CardBackList, BackgroundList})
+        for (Node* entry : Entries(container))
+            if (engine::Image* image = HighlightImage(entry)) image->SetColor(kWhite);
+    engine::Log::Info(kTryUpdatingLine);
+    // In this order; a failure leaves the highlights after it off.
+    std::string error;
+    if (Highlight(CardFaceList, UserPrefs::CardFace(), "card-face", error) &&
+        Highlight(CardBackList, UserPrefs::CardBack(), "card-back", error) &&
+        Highlight(BackgroundList, UserPrefs::Background(), "background", error))
+        return;
+    engine::Log::Warning(kUpdateUiExceptionPrefix + error);
+}
+
+bool ThemeManager::Highlight(Node* container, int index, const char* listName, std::string& error) const {
+    std::vector<Node*> entries = Entries(container);
+    if (index < 0 || index >= int(entries.size())) {
+        error = "entry " + std::to_string(index) + " is outside the " + listName + " list of " +
+                std::to_string(entries.size()) + " entries";
+        return false;
+    }
+    engine::Image* image = HighlightImage(entries[size_t(index)]);
+    if (!image) {
+        error = "entry " + std::to_string(index) + " of the " + listName + " list has no highlight image";
+        return false;
+    }
+    image->SetColor(selectedItemColor);
+    return true;
+}
+
+// ---------------------------------------------------------------- applying
+
+void ThemeManager::BroadcastToCards(const std::string& message) {
+    if (Tableau) Tableau->BroadcastMessage(message, {}, false);
+    if (TopGrid) TopGrid->BroadcastMessage(message, {}, false);
+}
+
+void ThemeManager::ChangeCardFaces(int i) {
+    CardSpriteHolder::cardFace = i;
+    BroadcastToCards("RefreshCardFaces");
+    UserPrefs::SetCardFace(i);
+    UpdateUI();
+}
+
+void ThemeManager::ChangeCardBacks(int i) {
+    CardSpriteHolder::cardBack = i;
+    BroadcastToCards("RefreshCardBack");
+    UserPrefs::SetCardBack(i);
+    UpdateUI();
+}
+
+void ThemeManager::ChangeGameBoard(int i) {
+    engine::Image* board = GameBoard ? GameBoard->GetComponent<engine::Image>() : nullptr;
+    std::string error;
+    // 1.
+    std::shared_ptr<engine::Sprite> sprite = LoadBoardSprite(i, error);
+    // 2.
+    if (sprite && !board) error = "no table image tagged Colorable";
+    if (!sprite || !board) {
+        // 6. The stored choice stays: nothing was shown.
+        if (board) board->SetColor(kBoardFailureColor);
+        engine::Log::Warning(kExceptionPrefix + error);
+        return;
+    }
+    board->SetSprite(std::move(sprite));
+    board->SetColor(kWhite);
+    // 3.-5.
+    UserPrefs::SetBackground(i);
+    engine::Resources::UnloadUnusedAssets();
+    UpdateUI();
+}
+
+void ThemeManager::setBG(int i) {
+    engine::Image* board = GameBoard ? GameBoard->GetComponent<engine::Image>() : nullptr;
+    if (!board || i < 0 || i >= int(Background.size())) {
+        engine::Log::Warning(std::string(kExceptionPrefix) + "no background " + std::to_string(i) +
+                             " to show on the table image");
+        return;
+    }
+    board->SetSprite(Background[size_t(i)].sprite);
+    board->SetColor(kWhite);
+}
+
+// ---------------------------------------------------------------- buying
+
+void ThemeManager::BuyItem(int id, Enums::ThemeItem kind) {
+    const std::vector<Themes>* records = Records(kind);
+    if (records && (id < 0 || id >= int(records->size()))) {
+        engine::Log::Warning(std::string(kExceptionPrefix) + "no entry " + std::to_string(id) + " in the " +
+                             std::string(Enums::Name(kind)) + " list to offer");
+        return;
+    }
+    BuyItemManager::id = id;
+    BuyItemManager::cost = records ? (*records)[size_t(id)].price : kUnknownKindCost;
+    BuyItemManager::themeItem = kind;
+    ShowPopup();
+}
+
+void ThemeManager::ShowPopup() {
+    if (!BuyItemPopup) return;
+    // A pop-up already up is switched off first so that it sets itself up
+    // again for the new offer.
+    auto* hud = BuyItemPopup->GetComponent<IHUD>();
+    if (BuyItemPopup->activeSelf()) {
+        if (hud) hud->SetActive(false);
+        else BuyItemPopup->SetActive(false);
+    }
+    // The shop under it already dims the table.
+    if (hud) hud->SetActive(true);
+    else BuyItemPopup->SetActive(true);
+}
+
+void ThemeManager::AddToBoughtItemList(int id, Enums::ThemeItem kind) {
+    std::string key = BoughtListKey(kind);
+    if (key.empty()) return;
+    auto& prefs = engine::Prefs::Current();
+    prefs.SetString(key, prefs.GetString(key) + std::to_string(id) + ",");
+    // The rebuilt entry wakes without its price tag.
+    RefreshItems(int(kind));
+}
+
+}  // namespace klondike
