@@ -216,6 +216,7 @@ bool Game::DrawFromStock() {
 bool Game::CloseOpenPopup() {
     // The top-most pop-up first, through the button a player would use.
     static const std::pair<const char*, const char*> closers[] = {
+        {"BuyItemPopup", "CloseBuyItemBtn"}, {"ShopPanel", "CloseShopBtn"},
         {"ExitPopup", "ExitCloseBtn"}, {"OptionsPanel", "CloseOptionsBtn"}, {"NoMoreMovesPopup", "ContinueBtn"}};
     for (auto& [popup, button] : closers) {
         engine::Node* n = scene_->Find(popup);

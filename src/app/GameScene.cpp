@@ -7,6 +7,7 @@
 #include "app/FitToParent.h"
 #include "app/GamePopup.h"
 #include "app/OptionsToggles.h"
+#include "app/ShopPanel.h"
 #include "app/WinCelebration.h"
 #include "assist/Autocomplete.h"
 #include "assist/HintDimScreen.h"
@@ -272,6 +273,8 @@ void SceneBuilder::BuildGameCanvas(Node* ui) {
     BuildFinish(canvas);
     BuildOptions(canvas);
     BuildExit(canvas);
+    // Above the dimmer, as every pop-up.
+    ShopPanel::Build(canvas, assets_);
 }
 
 void SceneBuilder::BuildTable(Node* canvas) {
@@ -438,7 +441,7 @@ void SceneBuilder::BuildSettingsPanel(Node* canvas) {
         Node* panel = row->root()->FindDescendant("OptionsPanel");
         if (auto* hud = panel ? panel->GetComponent<IHUD>() : nullptr) hud->OnShow();
     }, "options");
-    MakeButton(row, "ShopBtn", "Shop", size, [] { engine::Log::Info(GameScene::kShopUnavailableLine); }, "shop");
+    MakeButton(row, "ShopBtn", "Shop", size, [row] { ShopPanel::Open(row); }, "shop");
     MakeButton(row, "ExitBtn", "Exit", size, [] {
         if (BoardManager::instance) BoardManager::instance->Exit();
     }, "exit");

@@ -34,7 +34,6 @@ public:
                                                   "OptionsPanel",     "AutocompletePanel", "ExitPopup",
                                                   "ShopPanel",        "BuyItemPopup", "TopBar"};
 
-    static constexpr const char* kShopUnavailableLine = "Shop is not available yet";
 };
 
 // Builds the game scene (see GameScene::Build).
