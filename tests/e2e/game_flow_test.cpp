@@ -103,7 +103,10 @@ TEST(GameFlowE2E, FirstStartGrantsTheCoinsOnceAndRestartKeepsCoinsAndSwitches) {
     auto d = r.Dumps();
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(d[0]["coinText"], "15000000");
-    EXPECT_EQ(r.lines[1], (json{{"coin", 15000000}, {"first", 1}, {"isclickon", "true"}, {"timenmove", "true"}}));
+    // A first start stores the grant, the two switches written at creation and
+    // the background the shop applies before the first frame.
+    EXPECT_EQ(r.lines[1], (json{{"bg", 0}, {"coin", 15000000}, {"first", 1}, {"isclickon", "true"},
+                                {"timenmove", "true"}}));
     // After the restart: the stored switches hold, the coins are not granted
     // twice; the scoring mode is not stored and starts as standard.
     EXPECT_EQ(d[1]["coinText"], "15000000");
