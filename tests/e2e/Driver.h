@@ -273,7 +273,9 @@ inline RunResult RunSteps(Klondike& game, const std::string& deck, const std::ve
         EXPECT_EQ(after["score"], s.score) << "after '" << s.command << "'";
         EXPECT_EQ(after["moves"], s.moves) << "after '" << s.command << "'";
         EXPECT_EQ(after["undoDepth"], s.undoDepth) << "after '" << s.command << "'";
-        if (s.vegasScore) EXPECT_EQ(after["vegasScore"], s.vegasScore) << "after '" << s.command << "'";
+        if (s.vegasScore) {
+            EXPECT_EQ(after["vegasScore"], s.vegasScore) << "after '" << s.command << "'";
+        }
     }
     return r;
 }

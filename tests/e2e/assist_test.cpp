@@ -39,7 +39,9 @@ TEST(WinningDealE2E, ArrangesEachColumnBySuitAndReplaysInCardOrderWhenSwitchedOf
             std::map<char, int> last;
             for (auto& code : column) {
                 char suit = char(std::toupper(code[1]));
-                if (last.count(suit)) EXPECT_LT(Rank(code), last[suit]) << "column " << c << " at " << code;
+                if (last.count(suit)) {
+                    EXPECT_LT(Rank(code), last[suit]) << "column " << c << " at " << code;
+                }
                 last[suit] = Rank(code);
             }
         }
