@@ -68,7 +68,11 @@ void FuzzCommandLine(std::string_view text) {
     CommandLine::Result r = CommandLine::Parse(args);
     if (r.exitCode) {
         Check(*r.exitCode == 0 || *r.exitCode == 2);
-        if (*r.exitCode == 2) Check(OneLine(r.error) && r.error.rfind("klondike: ", 0) == 0);
+        // The message quotes the offending argument as given, line breaks
+        // and all; apart from those it is one line.
+        bool argsBreakLines = text.find('\n') != std::string_view::npos;
+        if (*r.exitCode == 2)
+            Check(!r.error.empty() && r.error.rfind("klondike: ", 0) == 0 && (argsBreakLines || OneLine(r.error)));
         if (*r.exitCode == 0) Check(!r.output.empty() && r.error.empty());
         return;
     }

@@ -10,6 +10,11 @@
 #include "app/GameScene.h"
 #include "app/TableProbe.h"
 #include "piles/Stock.h"
+#include "platform/HeadlessAds.h"
+#include "platform/HouseAds.h"
+#include "platform/MemoryHttp.h"
+#include "promo/AdManager.h"
+#include "promo/MoreGames.h"
 #include "platform/Button.h"
 #include "platform/GroupFader.h"
 #include "platform/HeadlessAudio.h"
@@ -51,6 +56,8 @@ Game::Game(GameOptions options) : options_(std::move(options)) {}
 Game::~Game() {
     EndRun();
     window_.reset();
+    engine::Ads::SetCurrent(nullptr);
+    engine::Http::SetCurrent(nullptr);
     engine::Audio::SetCurrent(nullptr);
     engine::Prefs::SetCurrent(nullptr);
     engine::Files::SetCurrent(nullptr);
@@ -84,6 +91,14 @@ bool Game::Start() {
     else
         audio_ = std::make_unique<engine::MixerAudio>();
     engine::Audio::SetCurrent(audio_.get());
+    if (options_.headless) {
+        ads_ = std::make_unique<engine::HeadlessAds>();
+        headlessHttp_ = std::make_unique<engine::MemoryHttp>();
+        engine::Http::SetCurrent(headlessHttp_.get());
+    } else {
+        ads_ = std::make_unique<engine::HouseAds>();
+    }
+    engine::Ads::SetCurrent(ads_.get());
 
     // 3. The screen: a window, or a headless screen on a manual clock.
     if (options_.headless) {
@@ -130,6 +145,8 @@ void Game::ResetRunStatics() {
     else
         engine::Random::ClearRunSeed();
     BoardManager::presetDeckOrder = options_.deck;
+    MoreGames::isLoaded = false;
+    AdManager::isClicked = false;
 }
 
 void Game::StartRun() {
@@ -144,6 +161,12 @@ void Game::StartRun() {
     events_ = std::make_unique<engine::EventSystem>(*scene_);
     events_->Install(*loop_);
     engine::EventSystem::SetCurrent(events_.get());
+    // Finished downloads and advert events are handed to the game here, on
+    // the main loop, before the pointer's events.
+    loop_->AddInputHook([] {
+        engine::Http::Current().Poll();
+        engine::Ads::Current().Poll();
+    });
     if (window_) {
         loop_->AddDrawHook([this] {
             if (skipDraw_) return;

@@ -4,12 +4,14 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSceneAssets.h"
+#include "platform/Ads.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/EventSystem.h"
 #include "platform/FilePrefs.h"
 #include "platform/Files.h"
+#include "platform/Http.h"
 #include "platform/FrameLoop.h"
 #include "platform/Network.h"
 #include "platform/Scene.h"
@@ -97,6 +99,9 @@ private:
     engine::Network network_;
     engine::Application application_;
     std::unique_ptr<engine::Audio> audio_;
+    std::unique_ptr<engine::Ads> ads_;
+    // Headless runs never go on the network: every request fails as offline.
+    std::unique_ptr<engine::Http> headlessHttp_;
     std::unique_ptr<engine::Window> window_;
 
     std::unique_ptr<engine::Clock> clock_;

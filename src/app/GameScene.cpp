@@ -7,6 +7,7 @@
 #include "app/FitToParent.h"
 #include "app/GamePopup.h"
 #include "app/OptionsToggles.h"
+#include "app/PromoPanels.h"
 #include "app/ShopPanel.h"
 #include "app/WinCelebration.h"
 #include "assist/Autocomplete.h"
@@ -240,6 +241,8 @@ std::unique_ptr<Node> SceneBuilder::BuildUiRoot() {
     auto* manager = ui->AddComponent<UIManager>();
     BuildGameCanvas(ui.get());
     BuildTopBar(ui.get());
+    // The exit pop-up's more-games list and the advert panels (their own canvas on top).
+    PromoPanels::Build(ui.get(), assets_);
     WireTable();
     manager->option = options_;
     manager->nomore = noMoreMoves_;

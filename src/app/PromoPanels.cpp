@@ -35,9 +35,9 @@ constexpr vec4 kIconWell{1, 1, 1, 0.12f};
 // the title and the buttons (FitToParent shrinks it on a landscape screen).
 constexpr vec2 kExitWindow{900, 1240};
 constexpr vec2 kEntry{190, 250};
-constexpr vec2 kEntrySpacing{20, 25};
+constexpr vec2 kEntrySpacing{20, 15};
 constexpr int kEntryColumns = 4;
-constexpr vec2 kList{kEntryColumns * kEntry.x + (kEntryColumns - 1) * kEntrySpacing.x, 800};
+constexpr vec2 kList{kEntryColumns * kEntry.x + (kEntryColumns - 1) * kEntrySpacing.x, 3 * kEntry.y + 2 * kEntrySpacing.y};
 
 void Place(Node* n, vec2 anchorMin, vec2 anchorMax, vec2 pivot, vec2 anchoredPosition, vec2 sizeDelta) {
     n->SetAnchors(anchorMin, anchorMax);
@@ -173,7 +173,7 @@ MoreGames* PromoPanels::BuildMoreGames(engine::Node* exitPopup, const GameSceneA
     AddText(heading, "More games", 40, kWhite);
 
     Node* list = window->CreateChild("MoreGamesList");
-    Centre(list, kList, {0, 40});
+    Centre(list, kList, {0, 50});
     auto* grid = list->AddComponent<engine::GridLayoutGroup>();
     grid->SetCellSize(kEntry);
     grid->SetSpacing(kEntrySpacing);

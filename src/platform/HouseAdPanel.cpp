@@ -11,11 +11,19 @@ namespace engine {
 std::vector<AdCreative> HouseAdPanel::Creatives() const { return creatives ? creatives() : std::vector<AdCreative>{}; }
 
 void HouseAdPanel::Awake() {
-    if (icon) ownIcon_ = icon->sprite;
+    if (icon) {
+        ownIcon_ = icon->sprite;
+        ownIconColor_ = icon->color;
+    }
     // The buttons are children of the panel and go with it: capturing this is safe.
     if (closeButton) closeButton->AddListener([this] { Close(); });
     if (openButton) openButton->AddListener([this] { OpenLink(); });
     SetVisible(false);
+}
+
+void HouseAdPanel::OnEnable() {
+    // Switching the node off stopped the countdown; it goes on from where it was.
+    if (showing_ && remaining_ > 0.0f) StartRoutine(CountDown());
 }
 
 bool HouseAdPanel::Present(AdCreative creative, Finished finished) {
@@ -25,17 +33,26 @@ bool HouseAdPanel::Present(AdCreative creative, Finished finished) {
     showing_ = true;
     remaining_ = std::max(0.0f, countdownSeconds);
     if (title) title->SetText(creative_.title);
-    if (icon) icon->SetSprite(creative_.icon ? creative_.icon : ownIcon_);
+    if (icon) {
+        // An app's own picture shows untinted; the panel's placeholder keeps its tint.
+        icon->SetSprite(creative_.icon ? creative_.icon : ownIcon_);
+        icon->SetColor(creative_.icon ? glm::vec4(1) : ownIconColor_);
+    }
     if (openButton) openButton->SetInteractable(!creative_.link.empty());
     RefreshCountdown();
     SetVisible(true);
+    if (remaining_ > 0.0f) StartRoutine(CountDown());
     return true;
 }
 
-void HouseAdPanel::Update() {
-    if (!showing_ || remaining_ <= 0.0f) return;
-    remaining_ = std::max(0.0f, remaining_ - Time::unscaledDeltaTime);
-    RefreshCountdown();
+Routine HouseAdPanel::CountDown() {
+    // A frame at a time, so that an idle loop cannot stretch the countdown
+    // (a frame's time is capped) and the label shows each second.
+    while (showing_ && remaining_ > 0.0f) {
+        co_await NextFrame();
+        remaining_ = std::max(0.0f, remaining_ - Time::unscaledDeltaTime);
+        RefreshCountdown();
+    }
 }
 
 void HouseAdPanel::Close() {

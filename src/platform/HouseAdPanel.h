@@ -22,9 +22,9 @@ struct AdCreative {
 
 // A full-screen house advert, built by the game as an ordinary scene object
 // and driven by HouseAds. It stays active while hidden (alpha 0, no input) so
-// that the network can find it and its countdown can run. The rewarded kind
+// that the network can find it. The rewarded kind
 // counts down before its close button takes a tap: it can be skipped only at
-// the end.
+// the end; it runs in unscaled time, whatever speed the game runs at.
 class HouseAdPanel : public Component {
 public:
     enum class Kind { Interstitial, Rewarded };
@@ -56,13 +56,14 @@ public:
     void OpenLink();
 
     void Awake() override;
-    void Update() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
     static constexpr const char* kCountdownPrefix = "Reward in ";
     static constexpr const char* kRewardEarnedText = "Reward earned";
 
 private:
+    Routine CountDown();
     void SetVisible(bool visible);
     void RefreshCountdown();
     void Finish(bool watchedToEnd);
@@ -72,6 +73,7 @@ private:
     AdCreative creative_;
     Finished finished_;
     std::shared_ptr<Sprite> ownIcon_;
+    glm::vec4 ownIconColor_{1};
 };
 
 }  // namespace engine

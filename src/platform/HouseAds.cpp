@@ -12,8 +12,6 @@ struct HouseAds::Core {
     AdEventQueue queue;
     std::string appId;
     bool initialised = false;
-    // Successive adverts promote successive apps.
-    size_t nextCreative = 0;
 };
 
 namespace {
@@ -79,13 +77,15 @@ private:
         HouseAdPanel* panel = FindPanel(kind_);
         std::vector<AdCreative> creatives = panel ? panel->Creatives() : std::vector<AdCreative>{};
         if (creatives.empty()) return HouseAds::kNoFillMessage;
-        creative_ = creatives[core_->nextCreative++ % creatives.size()];
+        creative_ = creatives[nextCreative_++ % creatives.size()];
         return {};
     }
 
     std::shared_ptr<HouseAds::Core> core_;
     HouseAdPanel::Kind kind_;
     AdCreative creative_;
+    // Successive adverts of one object promote successive apps.
+    size_t nextCreative_ = 0;
     bool loaded_ = false;
 };
 

@@ -85,7 +85,10 @@ engine::Routine AppData::GetText() {
 
 void AppData::ShowIcon(engine::ImageData image) {
     iconSprite = engine::Sprite::Whole(engine::Texture::FromImage(std::move(image)), kIconPivot);
-    if (appIcon) appIcon->SetSprite(iconSprite);
+    if (!appIcon) return;
+    appIcon->SetSprite(iconSprite);
+    // The template may tint its placeholder; the app's own picture shows as it is.
+    appIcon->SetColor(glm::vec4(1));
 }
 
 void AppData::OnClick() {

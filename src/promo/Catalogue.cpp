@@ -4,14 +4,14 @@
 
 namespace klondike {
 
-nlohmann::json Catalogue::Capped(const nlohmann::json& list) {
+nlohmann::ordered_json Catalogue::Capped(const nlohmann::ordered_json& list) {
     if (!list.is_array() || list.size() <= kMaxEntries) return list;
-    nlohmann::json capped = nlohmann::json::array();
+    nlohmann::ordered_json capped = nlohmann::ordered_json::array();
     for (size_t i = 0; i < kMaxEntries; ++i) capped.push_back(list[i]);
     return capped;
 }
 
-std::optional<std::vector<Catalogue::Entry>> Catalogue::Entries(const nlohmann::json& list) {
+std::optional<std::vector<Catalogue::Entry>> Catalogue::Entries(const nlohmann::ordered_json& list) {
     if (!list.is_array()) return std::nullopt;
     std::vector<Entry> entries;
     for (const auto& item : list) {

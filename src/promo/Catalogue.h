@@ -23,9 +23,9 @@ public:
 
     // The entries of a "Sheet1" array, in order, at most kMaxEntries; nullopt
     // when list is not an array or some entry lacks a member or is not an object.
-    static std::optional<std::vector<Entry>> Entries(const nlohmann::json& list);
+    static std::optional<std::vector<Entry>> Entries(const nlohmann::ordered_json& list);
     // The first kMaxEntries elements of list (all of them when shorter).
-    static nlohmann::json Capped(const nlohmann::json& list);
+    static nlohmann::ordered_json Capped(const nlohmann::ordered_json& list);
 
     static constexpr const char* kSheet = "Sheet1";
     static constexpr const char* kAppName = "App_Name";

@@ -23,19 +23,19 @@ bool JsonText::WithinDepth(const std::string& text, int maxDepth) {
     return true;
 }
 
-std::optional<nlohmann::json> JsonText::Parse(const std::string& text) {
+std::optional<nlohmann::ordered_json> JsonText::Parse(const std::string& text) {
     if (text.size() > kMaxBytes || !WithinDepth(text, kMaxDepth)) return std::nullopt;
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;
 }
 
-std::string JsonText::TextOf(const nlohmann::json& value) {
+std::string JsonText::TextOf(const nlohmann::ordered_json& value) {
     return value.is_string() ? value.get<std::string>() : Dump(value);
 }
 
-std::string JsonText::Dump(const nlohmann::json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string JsonText::Dump(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace klondike

@@ -17,16 +17,16 @@ public:
 
     // The parsed value; nullopt when text is too large, nested too deeply or
     // not JSON.
-    static std::optional<nlohmann::json> Parse(const std::string& text);
+    static std::optional<nlohmann::ordered_json> Parse(const std::string& text);
     // True when no array or object in text lies deeper than maxDepth (strings
     // are skipped; the text need not be valid JSON).
     static bool WithinDepth(const std::string& text, int maxDepth);
     // A value read as text: a string's content without quotes, anything else
     // in its compact JSON form.
-    static std::string TextOf(const nlohmann::json& value);
+    static std::string TextOf(const nlohmann::ordered_json& value);
     // Compact JSON that never throws: strings that are not UTF-8 get
     // replacement characters.
-    static std::string Dump(const nlohmann::json& value);
+    static std::string Dump(const nlohmann::ordered_json& value);
 };
 
 }  // namespace klondike

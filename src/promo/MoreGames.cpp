@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Network.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "promo/AppData.h"
 #include "promo/JsonText.h"
 #include "promo/StorageHandler.h"
@@ -42,13 +43,21 @@ void MoreGames::Start() {
     if (spinner) spinner->SetActive(false);
 }
 
+// Checked every fixed step (50 times a second), so each line is written when
+// its state begins, not on every step: a log line per step would bury
+// everything else the game writes.
 void MoreGames::FixedUpdate() {
-    engine::Log::Info(kRequestingLine);
     if (!isLoaded && !isRequested) {
+        // A failed request is asked again after a pause, not on the very next
+        // step: a server that answers with an error at once would otherwise
+        // get fifty requests a second.
+        if (engine::Time::unscaledTime < retryAt_) return;
         if (!engine::Network::Current().IsReachable()) {
-            engine::Log::Info(kNoInternetLine);
+            if (!reportedOffline_) engine::Log::Info(kNoInternetLine);
+            reportedOffline_ = true;
             return;
         }
+        reportedOffline_ = false;
         engine::Log::Info(kRequestingLine);
         isRequested = true;
         if (spinner) spinner->SetActive(true);
@@ -70,10 +79,11 @@ engine::Routine MoreGames::GetData(std::string address) {
     // 2.
     if (spinner) spinner->SetActive(false);
     const engine::HttpResult& answer = **result;
-    // 3. Asked again at the next fixed step.
+    // 3. Asked again once the retry pause is over.
     if (answer.isNetworkError || answer.isHttpError) {
         isRequested = false;
-        engine::Log::Info("Error: " + answer.error);
+        retryAt_ = engine::Time::unscaledTime + kRetryDelay;
+        engine::Log::Warning("Error: " + answer.error);
         co_return;
     }
     // 4. Anything else that is not a catalogue ends the matter for this run.
@@ -110,7 +120,8 @@ engine::Routine MoreGames::SetupMoreGames() {
         co_return;
     }
     // 3. A fresh response: checked whole before anything is stored or shown.
-    const nlohmann::json* list = appData.contains(Catalogue::kSheet) ? &appData[Catalogue::kSheet] : nullptr;
+    const nlohmann::ordered_json* list =
+        appData.contains(Catalogue::kSheet) ? &appData[Catalogue::kSheet] : nullptr;
     auto entries = list ? Catalogue::Entries(*list) : std::nullopt;
     if (!entries) {
         engine::Log::Warning(kBadListLine);

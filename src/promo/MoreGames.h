@@ -31,7 +31,7 @@ public:
     static constexpr const char* appName = Catalogue::kAppName;
     static constexpr const char* packageName = Catalogue::kPackageName;
     static constexpr const char* imageUrl = Catalogue::kImage;
-    nlohmann::json appData;
+    nlohmann::ordered_json appData;
     // The catalogue is on this device: stored and to be used, or fetched and
     // built in this run. Survives a new scene.
     static inline bool isLoaded = false;
@@ -69,6 +69,9 @@ public:
     static constexpr const char* kNoTemplateLine = "More games: the entry template has no AppData";
 
 private:
+    bool reportedOffline_ = false;  // the offline line was written for this stretch
+    float retryAt_ = 0.0f;          // unscaled time before which a failed request is not repeated
+    static constexpr float kRetryDelay = 10.0f;
     void Show(bool state);
     engine::Routine GetData(std::string address);
     engine::Routine SetupMoreGames();

@@ -21,7 +21,7 @@ bool StorageHandler::IsPlainName(const std::string& fileName) {
     });
 }
 
-bool StorageHandler::SaveData(const nlohmann::json& objectToSave, const std::string& fileName) {
+bool StorageHandler::SaveData(const nlohmann::ordered_json& objectToSave, const std::string& fileName) {
     if (!IsPlainName(fileName)) {
         engine::Log::Error(kBadNameLine);
         return false;
@@ -33,7 +33,7 @@ bool StorageHandler::SaveData(const nlohmann::json& objectToSave, const std::str
     return true;
 }
 
-std::optional<nlohmann::json> StorageHandler::LoadData(const std::string& fileName) {
+std::optional<nlohmann::ordered_json> StorageHandler::LoadData(const std::string& fileName) {
     if (!IsPlainName(fileName)) {
         engine::Log::Error(kBadNameLine);
         return std::nullopt;

@@ -13,10 +13,10 @@ class StorageHandler {
 public:
     // Writes objectToSave, replacing the file whole. False (and a log line)
     // when the name is refused or the file cannot be written.
-    static bool SaveData(const nlohmann::json& objectToSave, const std::string& fileName);
+    static bool SaveData(const nlohmann::ordered_json& objectToSave, const std::string& fileName);
     // The stored array; nullopt when the file does not exist, and (with a log
     // line) when it is too large or does not hold a JSON array.
-    static std::optional<nlohmann::json> LoadData(const std::string& fileName);
+    static std::optional<nlohmann::ordered_json> LoadData(const std::string& fileName);
 
     // Only plain names: letters, digits, '_' and '-'.
     static bool IsPlainName(const std::string& fileName);

@@ -19,7 +19,7 @@ namespace {
 
 using klondike::AppData;
 using klondike::MoreGames;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 constexpr const char* kCataloguePath = "/apps?id=klondike-android";
 
@@ -40,10 +40,11 @@ protected:
     }
 
     json Entry(int i, const std::string& iconPath) const {
-        return {{"App_Name", "Game " + std::to_string(i)},
+        // Not in alphabetical order: the stored copy keeps the order received.
+        return {{"Rating", i},
+                {"App_Name", "Game " + std::to_string(i)},
                 {"Package_Name", "com.example.game" + std::to_string(i)},
-                {"Image", server.Url(iconPath)},
-                {"Rating", i}};
+                {"Image", server.Url(iconPath)}};
     }
     json Sheet(int count) const {
         json list = json::array();
@@ -72,7 +73,7 @@ protected:
 };
 
 TEST_F(MoreGamesTest, FirstStartFetchesStoresTheSheetAndBuildsFiveEntriesAFrame) {
-    json response = {{"Sheet1", Sheet(12)}, {"Version", 3}};
+    json response = {{"Version", 3}, {"Sheet1", Sheet(12)}};
     server.SetOk(kCataloguePath, response.dump(2));
     ServeIcons(12);
     BuildPanel();
@@ -94,6 +95,7 @@ TEST_F(MoreGamesTest, FirstStartFetchesStoresTheSheetAndBuildsFiveEntriesAFrame)
     auto stored = files->ReadAllText("App_Data.bin");
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, response["Sheet1"].dump());
+    EXPECT_EQ(stored->rfind(R"([{"Rating":0,"App_Name":"Game 0","Package_Name":)", 0), 0u) << *stored;
 
     auto apps = Entries();
     ASSERT_EQ(apps.size(), 12u);
@@ -158,6 +160,8 @@ struct BadCatalogue {
     bool askedAgain;
 };
 
+void PrintTo(const BadCatalogue& c, std::ostream* os) { *os << c.name; }
+
 class MoreGamesBadResponseTest : public MoreGamesTest, public ::testing::WithParamInterface<BadCatalogue> {};
 
 TEST_P(MoreGamesBadResponseTest, NothingIsBuiltOrStoredAndOnlyTransportErrorsAreRetried) {
@@ -166,6 +170,8 @@ TEST_P(MoreGamesBadResponseTest, NothingIsBuiltOrStoredAndOnlyTransportErrorsAre
     BuildPanel();
     ASSERT_TRUE(StepUntil([&] { return HasLineStartingWith(c.line); }));
     if (c.askedAgain) {
+        StepSeconds(5.0f);
+        EXPECT_EQ(server.CountOf(kCataloguePath), 1) << "a failed request waits before it is asked again";
         ASSERT_TRUE(StepUntil([&] { return server.CountOf(kCataloguePath) >= 2; }));
     } else {
         StepSeconds(1.0f);
@@ -186,9 +192,10 @@ std::string EntryWithout(const char* member) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, MoreGamesBadResponseTest,
+    BadCatalogues, MoreGamesBadResponseTest,
     ::testing::Values(
-        BadCatalogue{"ServerError", LoopbackServer::Response(500, "Internal Server Error", "down"), "Error: ", true},
+        BadCatalogue{"ServerError", LoopbackServer::Response(500, "Internal Server Error", "down"),
+                     "Error: HTTP/1.1 500", true},
         BadCatalogue{"NotJson", Ok("<html>maintenance</html>"), MoreGames::kNotObjectLine, false},
         BadCatalogue{"AnArray", Ok("[{\"App_Name\":\"A\"}]"), MoreGames::kNotObjectLine, false},
         BadCatalogue{"NestedTooDeep", Ok("{\"Sheet1\":" + std::string(200000, '[')), MoreGames::kNotObjectLine,
