@@ -7,7 +7,11 @@
 namespace klondike {
 
 namespace {
+// The message quotes what was given; a control character in it (a line
+// break inside an argument) must not turn the one-line error into two.
 CommandLine::Result Fail(std::string error) {
+    for (char& c : error)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     CommandLine::Result r;
     r.exitCode = 2;
     r.error = "klondike: " + std::move(error);

@@ -39,7 +39,7 @@ TweenHandle TweenAnimator::RunMoveAnimation(Node* target, glm::vec3 to, float an
         return {};
     }
     auto property = isLocal ? TweenProperty::localPosition : TweenProperty::position;
-    return Start(MoveAnimation({property, target, nullptr, to, animTime, delay, std::move(onComplete),
+    return Launch(MoveAnimation({property, target, nullptr, to, animTime, delay, std::move(onComplete),
                                 std::move(onUpdate)}));
 }
 
@@ -49,7 +49,7 @@ TweenHandle TweenAnimator::RunRotationAnimation(Node* target, glm::vec3 to, floa
         engine::Log::Error("TweenAnimator: rotation without a target");
         return {};
     }
-    return Start(RotationAnimation({TweenProperty::rotation, target, nullptr, to, animTime, delay,
+    return Launch(RotationAnimation({TweenProperty::rotation, target, nullptr, to, animTime, delay,
                                     std::move(onComplete), std::move(onUpdate)}));
 }
 
@@ -59,7 +59,7 @@ TweenHandle TweenAnimator::RunScaleAnimation(Node* target, glm::vec3 to, float a
         engine::Log::Error("TweenAnimator: scale without a target");
         return {};
     }
-    return Start(ScaleAnimation({TweenProperty::scale, target, nullptr, to, animTime, delay,
+    return Launch(ScaleAnimation({TweenProperty::scale, target, nullptr, to, animTime, delay,
                                  std::move(onComplete), std::move(onUpdate)}));
 }
 
@@ -69,12 +69,12 @@ TweenHandle TweenAnimator::RunFadeAnimation(engine::GroupFader* target, float to
         engine::Log::Error("TweenAnimator: fade without a target");
         return {};
     }
-    return Start(FadeAnimation({TweenProperty::alpha, nullptr, target, glm::vec3(to, 0.0f, 0.0f), animTime,
+    return Launch(FadeAnimation({TweenProperty::alpha, nullptr, target, glm::vec3(to, 0.0f, 0.0f), animTime,
                                 delay, std::move(onComplete), std::move(onUpdate)}));
 }
 
 TweenHandle TweenAnimator::RunTimer(float animTime, Callback onComplete) {
-    return Start(DelayAnimation(animTime, std::move(onComplete)));
+    return Launch(DelayAnimation(animTime, std::move(onComplete)));
 }
 
 TweenHandle TweenAnimator::RunShakeAnimation(Node* target, float animTime, Callback onComplete) {
@@ -82,14 +82,14 @@ TweenHandle TweenAnimator::RunShakeAnimation(Node* target, float animTime, Callb
         engine::Log::Error("TweenAnimator: shake without a target");
         return {};
     }
-    return Start(ShakeAnimation(target, animTime, std::move(onComplete)));
+    return Launch(ShakeAnimation(target, animTime, std::move(onComplete)));
 }
 
 void TweenAnimator::Kill(TweenHandle handle) {
     if (handle) StopRoutine(handle.routine);
 }
 
-TweenHandle TweenAnimator::Start(engine::Routine routine) { return TweenHandle{StartRoutine(std::move(routine))}; }
+TweenHandle TweenAnimator::Launch(engine::Routine routine) { return TweenHandle{StartRoutine(std::move(routine))}; }
 
 // ---------------------------------------------------------------- routines
 

@@ -75,7 +75,7 @@ private:
         Callback onComplete, onUpdate;
     };
 
-    TweenHandle Start(engine::Routine routine);
+    TweenHandle Launch(engine::Routine routine);
 
     // The routines behind the Run… operations.
     engine::Routine MoveAnimation(EasedTween tween) { return EasedAnimation(std::move(tween)); }

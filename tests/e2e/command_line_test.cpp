@@ -33,6 +33,7 @@ TEST(CommandLineE2E, BadOptionsAndDecksAreOneLineErrors) {
     };
     std::vector<Case> cases = {
         {{"--frobnicate"}, 2},
+        {{"--frob\nnicate"}, 2},  // a line break in what is quoted back
         {{"--headless"}, 2},  // no script
         {{"--headless", "--script", "-", "--seed"}, 2},
         {{"--headless", "--script", "-", "--seed", "x1"}, 2},
