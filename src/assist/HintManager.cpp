@@ -6,6 +6,7 @@
 #include "motion/AnimationQueueController.h"
 #include "motion/Timer.h"
 #include "motion/TweenAnimator.h"
+#include "piles/DropZone.h"
 #include "piles/Stock.h"
 #include "piles/Tableau.h"
 #include "piles/Waste.h"
@@ -156,6 +157,14 @@ void HintManager::AddTableauMoves(const std::vector<Card*>& cards) {
 
 void HintManager::OnHint() {
     BoardManager* board = BoardManager::instance;
+    // A request waiting for counted cards may start while the finger holds a
+    // card: its column then shows the card below (face down, perhaps) as its
+    // top, and the held card lands back on whatever the show lifts from it.
+    // A finger on the table ends a show; this one ends before it begins.
+    if (IsCardHeld()) {
+        if (animationQueueController) animationQueueController->CastNextAnimation();
+        return;
+    }
     // 1., 2.
     if (board) board->LockBoard();
     SearchForPossibilitiesOfMove(false);
@@ -189,15 +198,38 @@ void HintManager::AddStockHint() {
 }
 
 void HintManager::DelayedHint() {
-    // Moves that cannot be shown (a card switched off, a highlight gone) are
-    // passed over, so the show always reaches its end and unlocks the table.
+    // Moves that cannot be shown (a card switched off or moved on, a
+    // highlight gone) are passed over, so the show always reaches its end and
+    // unlocks the table.
     while (!hintMoves.empty() && isInHintMode) {
         HintMove move = hintMoves.front();
         hintMoves.pop_front();
-        if (move.card && move.card->node() && move.card->node()->activeInHierarchy()) return ShowCardMove(move);
+        if (move.card && CanShow(move)) return ShowCardMove(move);
         if (!move.card && move.customHintElement) return ShowHighlight(move.customHintElement);
     }
     FinishHintAnim();
+}
+
+// The moves were found on the table as it was when the show began. A card
+// that was still flying into a pile then (a drop's flight is not waited for)
+// lands during the show: the pile must not have one of its cards lifted
+// meanwhile, which would come back on top of it, and a card that has been
+// covered since can no longer go alone.
+bool HintManager::CanShow(const HintMove& move) const {
+    const Card* card = move.card;
+    engine::Node* self = card->node();
+    if (!self || !self->activeInHierarchy()) return false;
+    engine::Node* pile = self->parent();
+    const auto* zone = pile->GetComponent<DropZone>();
+    if (!zone) return true;  // the stock's next card
+    if (zone->IsExpectingCard()) return false;
+    return move.parentCardsBelow || self->GetSiblingIndex() == int(pile->childCount()) - 1;
+}
+
+bool HintManager::IsCardHeld() const {
+    for (const Card* card : scene()->FindObjectsOfType<Card>())
+        if (card->isOnDrag) return true;
+    return false;
 }
 
 void HintManager::ShowCardMove(const HintMove& move) {

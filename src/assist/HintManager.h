@@ -55,6 +55,10 @@ private:
     void AddTableauMoves(const std::vector<Card*>& cards);
     void AddStockHint();
     void DelayedHint();
+    // The move's card still lies as the search found it (see the .cpp).
+    bool CanShow(const HintMove& move) const;
+    // A card is held by the finger.
+    bool IsCardHeld() const;
     void ShowCardMove(const HintMove& move);
     void ShowHighlight(engine::Node* element);
     void RunHint();

@@ -73,6 +73,12 @@ void Card::ResetState() {
     FindSceneReferences();
     lastGoodParametres.lastCardAbove.Reset();
     KillAllAnimations();
+    flightsUnderway = 0;
+    turning = false;
+    // A turn stopped half-way would leave the card edge-on or mirrored for
+    // the whole next deal. Nothing is recorded: the card is on its way back
+    // to the neutral pile.
+    LayFlat();
     // A shake left running would put the card back where it shook after the
     // new deal has already moved it.
     StopCardAnim();
@@ -98,15 +104,20 @@ void Card::KillAllAnimations() {
 
 // ---------------------------------------------------------------- flips
 
-void Card::ResetCardPositionAndRotation() {
+void Card::LayFlat() {
     node()->SetLocalScale(glm::vec3(1.0f));
     node()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void Card::ResetCardPositionAndRotation() {
+    LayFlat();
     UnlockCard(!_isReversed);
     SetLastGoodParametres();
 }
 
 void Card::RotateCard(float time) {
     ResetCardPositionAndRotation();
+    turning = true;
     if (!TweenAnimator::instance) {
         FlipCard();
         FinishFlipCardAnim();
@@ -126,12 +137,14 @@ void Card::FlipCard() {
 }
 
 void Card::FinishFlipCardAnim() {
+    turning = false;
     ResetCardPositionAndRotation();
     Invoke("RunOnReverseCallback", engine::Time::deltaTime);
 }
 
 void Card::RotateStockCard(float time) {
     ResetCardPositionAndRotation();
+    turning = true;
     animations.push_back(TweenHandle{StartRoutine(StockFlip(time))});
 }
 
@@ -152,6 +165,15 @@ bool Card::CheckIfCardHasProperParent() const {
     if (!pile) return false;
     if (pile->GetComponent<Waste>()) return node()->GetSiblingIndex() == int(pile->childCount()) - 1;
     return pile->GetComponentInParent<Tableau>() != nullptr;
+}
+
+// A card is on its way into this card's pile: neither a move nor a shake
+// (which takes the cards above along and puts them back last) may disturb
+// the pile before it lands.
+bool Card::IsPileExpectingCard() const {
+    Node* pile = node()->parent();
+    auto* zone = pile ? pile->GetComponent<DropZone>() : nullptr;
+    return zone && zone->IsExpectingCard();
 }
 
 bool Card::TryStopParentAnimation() {
@@ -182,7 +204,7 @@ void Card::ClickOnCard() {
     auto* queue = animationQueueController;
     // The request may have waited while another shake took this card up.
     TryStopParentAnimation();
-    if (!CheckIfCardHasProperParent() || !BoardManager::IsClickOn) {
+    if (!CheckIfCardHasProperParent() || !BoardManager::IsClickOn || IsPileExpectingCard()) {
         if (queue) queue->CastNextAnimation();
         return;
     }
@@ -200,6 +222,10 @@ void Card::BeginDrag(const engine::PointerEventData* eventData) {
     bool inPile = pile && pile->GetComponent<DropZone>();
     bool carried = pile && pile->GetComponent<Card>();
     bool busy = animationQueueController && animationQueueController->IsCurrentActionUndoOrGetCard();
+    // An undo waiting for counted cards starts as soon as they land: in the
+    // middle of a finger drag it would take back the drag in progress.
+    // Tap-to-move's drag ends within its own call and may go on.
+    if (eventData && animationQueueController && animationQueueController->IsWaiting("Undo")) busy = true;
     if ((!inPile && !carried) || busy) {
         canDrag = false;
         return;
@@ -207,7 +233,11 @@ void Card::BeginDrag(const engine::PointerEventData* eventData) {
     TryStopParentAnimation();
     // Still carried by a card in flight: refused before it takes the cards on
     // it, which would otherwise stay nested in it after the carrier lands.
-    if (!node()->parent()->GetComponent<DropZone>()) {
+    // A card on its way into the pile is aimed at the slot on its top card;
+    // taking that card (or the run under it) away would leave it landing on
+    // whatever lies below.
+    auto* zone = node()->parent()->GetComponent<DropZone>();
+    if (!zone || zone->IsExpectingCard()) {
         canDrag = false;
         return;
     }

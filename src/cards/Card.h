@@ -35,6 +35,7 @@ public:
     // The card is the waste's top card or lies in a tableau column.
     bool CheckIfCardHasProperParent() const;
     bool TryStopParentAnimation();
+    bool IsPileExpectingCard() const;
 
     void BeginDrag(const engine::PointerEventData* eventData) override;
     void OnPointerClick(const engine::PointerEventData& eventData) override;
@@ -49,6 +50,8 @@ private:
     void SetReversedState(bool reversed) override { SetIsReversed(reversed); }
     engine::Routine StockFlip(float time);
     void ShowCurrentSide();
+    // Scale (1, 1, 1) and no rotation.
+    void LayFlat();
     std::function<void()> OnReverseAnimationFinishCB;
 };
 

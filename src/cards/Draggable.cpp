@@ -88,13 +88,14 @@ void Draggable::MoveCard(float time, Node* destination) {
     parentToReturnTo->SendMessage("LockZone", time * 0.5f, false);
     StartMove(time, destination);
 
-    // The waste closes its fan as soon as its top card leaves it.
+    // The waste closes its fan as soon as its top card leaves it. Its
+    // re-layout callback stays: a stock draw may be running (one queued
+    // behind the card's tap, started during its drag) and would never end
+    // without it; a draw that has ended no longer answers.
     Node* from = previousParent.Get();
     if (from && from != parentToReturnTo && Has<Waste>(from)) {
         FindSceneReferences();
-        Waste* waste = from->GetComponent<Waste>();
-        waste->RegisterOnRefreshWasteAction({});
-        waste->RefreshChildren();
+        from->GetComponent<Waste>()->RefreshChildren();
         if (stock) stock->RefreshStockRefreshImage();
     }
 }
@@ -102,6 +103,7 @@ void Draggable::MoveCard(float time, Node* destination) {
 // The target is read once: a pile that moves during the flight is not followed.
 void Draggable::StartMove(float time, Node* target) {
     glm::vec3 to = target->position() + offsetToMove;
+    ++flightsUnderway;
     if (!TweenAnimator::instance) {
         node()->SetPosition(to);
         FinishCardAnim();
@@ -120,6 +122,9 @@ void Draggable::FinishCardAnim() {
         // Arrivals go underneath, so the stock ends in reverse order of arrival.
         self->SetAsFirstSibling();
         SetReversedState(true);
+        // The stock lays nothing out: a card that flew to where the stock was
+        // when the screen turned must still lie on it.
+        self->SetLocalPosition(glm::vec3(0.0f));
     }
     UnleashChildren();
     UnlockCard(!_isReversed);
@@ -138,6 +143,9 @@ void Draggable::UnleashChildren() {
 }
 
 void Draggable::RefreshThisZone() {
+    // Settled from here on: what the callback starts (the next request, a
+    // snapshot) must see the card at rest.
+    if (flightsUnderway > 0) --flightsUnderway;
     if (BoardManager::instance) BoardManager::instance->CheckIfGameCanBeAutocomplete();
     if (Node* pile = node()->parent()) pile->SendMessage("RefreshZone", {}, false);
     SetLastGoodParametres();
@@ -229,7 +237,7 @@ void Draggable::BeginDrag(const engine::PointerEventData* eventData) {
     UnlockCard(false);
     screenPoint = glm::vec2(self->position());
     if (eventData) offset = screenPoint - eventData->pressPosition;
-    if (SaveManager::instance) SaveManager::instance->Save();
+    dragSaveId = SaveManager::instance ? SaveManager::instance->Save(self) : 0;
 }
 
 void Draggable::Drag(const engine::PointerEventData& eventData) {
@@ -255,7 +263,10 @@ void Draggable::CheckLastCardOfPreviousStack() {
             animationQueueController->AddMovingCard();
             RegisterOnAnimationFinishCB([q = animationQueueController] { RunQueueFinish(q); });
         }
-        if (SaveManager::instance) SaveManager::instance->RemoveLastSave();
+        // Another move may have pushed its own snapshot since the drag began
+        // (a stock draw queued behind a tap): only this drag's one goes.
+        if (SaveManager::instance) SaveManager::instance->RemoveSave(dragSaveId);
+        dragSaveId = 0;
         return;
     }
     lastGoodParametres.lastCardAbove.Reset();
@@ -366,5 +377,14 @@ bool Draggable::OnMessage(const std::string& message, const engine::MessageArg& 
 }
 
 bool Draggable::isCarryingCards() const { return node()->childCount() > 0; }
+
+bool Draggable::IsHeadingFor(const Node* pile) const {
+    return (flightsUnderway > 0 || isOnDrag) && pile && parentToReturnTo == pile && node()->parent() != pile;
+}
+
+bool Draggable::IsAtRest() const {
+    Node* pile = node()->parent();
+    return flightsUnderway == 0 && !turning && (Has<DropZone>(pile) || Has<Stock>(pile));
+}
 
 }  // namespace klondike

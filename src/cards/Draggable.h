@@ -64,6 +64,13 @@ public:
     engine::Node* parentToReturnTo = nullptr;
     glm::vec3 offsetToMove{0};
     bool isCarryingCards() const;
+    // Lies in a pile with no flight or turn of its own under way: its
+    // recorded placement is where it rests. A card flying, carried, still
+    // waiting for its landing's end or turning over is on its way.
+    bool IsAtRest() const;
+    // On its way into that pile: flying there, or held by the finger with
+    // that pile as its return point, and not yet its child.
+    bool IsHeadingFor(const engine::Node* pile) const;
 
 protected:
     void FinishCardAnim();
@@ -91,10 +98,17 @@ protected:
     std::vector<engine::Node*> children;
     std::vector<engine::Node*> siblings;
     TweenHandle shakeTween;
+    // Flights started and not yet through their landing's end, and whether a
+    // turn is under way; the card's reset clears both.
+    int flightsUnderway = 0;
+    bool turning = false;
 
 private:
     void StartMove(float time, engine::Node* target);
     int pauseCallbackId = 0;
+    // The undo snapshot this card's current drag took: a drag that comes to
+    // nothing removes this one, which need not be the newest any more.
+    int dragSaveId = 0;
 };
 
 }  // namespace klondike

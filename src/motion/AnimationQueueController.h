@@ -30,13 +30,20 @@ public:
     void AddActionToQueue(NamedAction action);
     void AddActionToQueue(std::string name, std::function<void()> action);
     void SetAnimationStatus(AnimationStatus status);
-    // Ends the running request and starts at most one waiting request.
+    // Ends the running request and starts at most one waiting request, once
+    // no counted card animation is in flight.
     void CastNextAnimation();
     void AddMovingCard();
-    // One counted card animation ended; the last one ends the request.
+    // One counted card animation ended; the last one ends the request, unless
+    // that request ends through its own completion.
     void FinishCardMoving();
     // True while a stock draw or an undo runs (cards on piles may not be dragged then).
     bool IsCurrentActionUndoOrGetCard() const;
+    // True while a request that ends through its own completion runs (a
+    // draw, an undo, a hint): the card count reaching 0 does not end it.
+    bool IsCurrentActionSelfEnding() const;
+    // True while a request of that name waits in the queue.
+    bool IsWaiting(const std::string& name) const;
     bool IsBusy() const;
     const std::string& GetFirstActionName() const;
     // Status none and no counted card animation in flight.

@@ -23,7 +23,8 @@ bool AutofitCard::TryAutoFitCard(Card* card) {
 
 bool AutofitCard::CanLift(const Card* card) const {
     const Node* pile = card->node()->parent();
-    if (!pile || !pile->GetComponent<DropZone>()) return false;
+    const DropZone* zone = pile ? pile->GetComponent<DropZone>() : nullptr;
+    if (!zone || zone->IsExpectingCard()) return false;
     const AnimationQueueController* queue =
         BoardManager::instance ? BoardManager::instance->animationQueueController : nullptr;
     if (!queue && card->scene()) queue = card->scene()->FindObjectOfType<AnimationQueueController>();
@@ -48,12 +49,19 @@ bool AutofitCard::SearchInFoundation(Card* card) {
     if (!pile || self->GetSiblingIndex() != int(pile->childCount()) - 1) return false;
     Node* destination = nullptr;
     if (card->cardValue == Enums::CardValue::Ace) {
-        if (possibleEmptyFoundation.empty()) return false;
-        destination = possibleEmptyFoundation.front();
+        // An Ace already flying to the first empty foundation takes it.
+        for (Node* empty : possibleEmptyFoundation) {
+            if (IsFree(empty)) {
+                destination = empty;
+                break;
+            }
+        }
+        if (!destination) return false;
     } else {
         if (self->childCount() > 0) return false;
         for (Card* top : possibleCardsFoundation_) {
-            if (top && top->cardColor == card->cardColor && int(card->cardValue) == int(top->cardValue) + 1) {
+            if (top && top->cardColor == card->cardColor && int(card->cardValue) == int(top->cardValue) + 1 &&
+                IsFree(top->node()->parent())) {
                 destination = top->node()->parent();
                 break;
             }
@@ -72,7 +80,8 @@ bool AutofitCard::SearchInTableau(Card* card) {
         for (Card* top : possibleOnTopCardsTableau_) {
             if (!top || top->node()->childCount() > 0) continue;
             Node* pile = top->node()->parent();
-            if (top->isRed() != card->isRed() && int(top->cardValue) == int(card->cardValue) + 1 && pile != ownPile) {
+            if (top->isRed() != card->isRed() && int(top->cardValue) == int(card->cardValue) + 1 && pile != ownPile &&
+                IsFree(pile)) {
                 destination = pile;
                 break;
             }
@@ -81,7 +90,7 @@ bool AutofitCard::SearchInTableau(Card* card) {
         // A King that already heads a column stays.
         if (IsCardTableauParented(card) && card->node()->GetSiblingIndex() == 0) return false;
         for (Node* pile : possibleEmptyTableau) {
-            if (pile && pile != ownPile) {
+            if (pile && pile != ownPile && IsFree(pile)) {
                 destination = pile;
                 break;
             }
@@ -90,6 +99,11 @@ bool AutofitCard::SearchInTableau(Card* card) {
     if (!destination) return false;
     StartCardAutoFitAnimation(card, destination);
     return true;
+}
+
+bool AutofitCard::IsFree(const Node* pile) {
+    const DropZone* zone = pile ? pile->GetComponent<DropZone>() : nullptr;
+    return zone && !zone->IsExpectingCard();
 }
 
 bool AutofitCard::IsCardTableauParented(const Card* card) const {

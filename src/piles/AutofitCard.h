@@ -24,9 +24,12 @@ public:
     std::vector<engine::Node*> possibleEmptyFoundation;
 
 private:
-    // The card's drag would be accepted: it rests in a pile and no stock draw
-    // or undo runs. A refused drag must not reach the pile's rule.
+    // The card's drag would be accepted: it rests in a pile no card is on its
+    // way into, and no stock draw or undo runs. A refused drag must not reach
+    // the pile's rule.
     bool CanLift(const Card* card) const;
+    // A pile no card is on its way into (DropZone::IsExpectingCard).
+    static bool IsFree(const engine::Node* pile);
     std::vector<Card*> possibleCardsFoundation_;
     std::vector<Card*> possibleOnTopCardsTableau_;
 };

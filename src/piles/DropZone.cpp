@@ -67,6 +67,14 @@ void DropZone::AssignNewChild(Node* child) {
     child->SetParent(node(), true);
 }
 
+bool DropZone::IsExpectingCard() const {
+    engine::Scene* s = scene();
+    if (!s) return false;
+    for (const Card* card : s->FindObjectsOfType<Card>())
+        if (card->IsHeadingFor(node())) return true;
+    return false;
+}
+
 // ---------------------------------------------------------------- geometry
 
 float DropZone::CalculateSpacing() const {

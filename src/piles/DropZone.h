@@ -21,6 +21,11 @@ public:
     void OnDrop(const engine::PointerEventData& eventData) override;
     virtual void OnDrop(Card* card);
 
+    // A card is on its way into this pile (Draggable::IsHeadingFor). Its
+    // slot was reckoned from the pile's top card as it was then: until it
+    // lands the pile takes no other card and gives up none.
+    bool IsExpectingCard() const;
+
     float CalculateSpacing() const;
     glm::vec3 CalculatePosition(float height) const;
 

@@ -16,6 +16,8 @@ void Foundation::OnDrop(const engine::PointerEventData& eventData) { ReceiveRule
 
 void Foundation::OnDrop(Card* droppedCard) {
     if (!IsCardFromElsewhere(droppedCard)) return;
+    // Another card is on its way onto the same top card: both would land there.
+    if (IsExpectingCard()) return;
     bool fits = node()->childCount() == 0 ? TryPutDroppedCardOnEmptyStack(droppedCard)
                                           : TryPutDroppedCardOnLastCard(droppedCard);
     // Single cards only: a run never goes onto a foundation.

@@ -158,18 +158,29 @@ void Stock::SendBackToStock(Node* cardNode) {
 }
 
 void Stock::FinishReturnWasteAnimation() {
+    // Nothing awaited: a completion left over from a draw that has ended
+    // would otherwise end whatever request runs now.
+    if (noOfAnimations <= 0) return;
     --noOfAnimations;
     if (noOfAnimations > 0) return;
+    // The waste keeps its callback after every re-layout; a later one (a
+    // hinted card landing back on it) must not reach this draw again.
+    if (waste) waste->RegisterOnRefreshWasteAction({});
     RefreshStockState(false, true);
     if (sortStock) RestoreGoodStockOrder();
     if (animationQueueController) animationQueueController->CastNextAnimation();
 }
 
-// The next pass draws the cards in the order of the previous one.
+// The next pass draws the cards in the order of the previous one. Each card
+// recorded its place as it landed, first in the stock; the records must
+// follow the new order, or the next snapshot (and the undo that restores
+// the stock's recorded order from it) would hold the order of the landings.
 void Stock::RestoreGoodStockOrder() {
     sortStock = false;
     for (Node* cardNode : wasteOrderList) cardNode->SetAsLastSibling();
     ResetStockCardsPos();
+    for (const auto& child : node()->children())
+        if (auto* card = child->GetComponent<Card>()) card->SetLastGoodParametres();
 }
 
 // ---------------------------------------------------------------- picture and icon

@@ -16,6 +16,8 @@ void Tableau::OnDrop(const engine::PointerEventData& eventData) { ReceiveRuleDro
 
 void Tableau::OnDrop(Card* droppedCard) {
     if (!IsCardFromElsewhere(droppedCard)) return;
+    // Another card is on its way onto the same top card: both would land there.
+    if (IsExpectingCard()) return;
     bool fits = node()->childCount() == 0 ? TryPutDroppedCardOnEmptyStack(droppedCard)
                                           : TryPutDroppedCardOnLastCard(droppedCard);
     if (!fits) return;

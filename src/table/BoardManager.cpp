@@ -384,10 +384,18 @@ engine::Routine BoardManager::DealCards() {
 }
 
 void BoardManager::CardDealt() {
-    // The status is set, not ended: a request waiting in the queue stays waiting.
-    if (animationQueueController) animationQueueController->SetAnimationStatus(AnimationStatus::none);
     if (SaveManager::instance) SaveManager::instance->ClearSaveList();
+    AnimationQueueController* queue = animationQueueController;
+    // The second call comes with the last stock card, and the table has been
+    // open for play since the first: a request running then (a hint, a tap,
+    // an undo) owns the queue's status and the table lock, and ends itself.
+    if (queue && !queue->lastRunAnimation.empty()) return;
     UnlockBoard();
+    if (!queue) return;
+    // The undo and hint buttons stay live while the cards fly. What they
+    // queued starts now: left waiting behind an idle queue, it would start
+    // right after the player's next request and act on that move.
+    queue->CastNextAnimation();
 }
 
 // ---------------------------------------------------------------- the winning deal

@@ -11,8 +11,9 @@ class Card;
 class CardInfo {
 public:
     CardInfo() = default;
-    CardInfo(const Parametres& parametres, Card* card)
-        : reversed(parametres.isReverse),
+    CardInfo(const Parametres& parametres, Card* card, bool onItsWay = false)
+        : onItsWay(onItsWay),
+          reversed(parametres.isReverse),
           pos(parametres.lastPosition),
           childOrder(parametres.lastChildOrder),
           parentTransform(parametres.lastParent),
@@ -25,8 +26,13 @@ public:
     glm::vec3 GetPos() const { return pos; }
     engine::Node* GetParent() const { return parentTransform.Get(); }
     int GetChildOrder() const { return childOrder; }
+    // The card was on its way (flying, carried, turning) when the snapshot was
+    // taken, by work begun before that move: its record is where it came from,
+    // not where that work leaves it, so the undo of the move leaves it alone.
+    bool IsOnItsWay() const { return onItsWay; }
 
 private:
+    bool onItsWay = false;
     bool reversed = false;
     glm::vec3 pos{0};
     int childOrder = 0;

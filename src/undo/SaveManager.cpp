@@ -56,8 +56,9 @@ bool SaveManager::OnMessage(const std::string& message, const engine::MessageArg
 
 // ---------------------------------------------------------------- the history
 
-void SaveManager::Save() {
+int SaveManager::Save(const engine::Node* lifted) {
     SaveState state;
+    state.id = ++lastSaveId;
     if (const MatchStatistics* statistics = MatchStatistics::instance) {
         state.moves = statistics->moves();
         state.score = statistics->score();
@@ -67,15 +68,26 @@ void SaveManager::Save() {
         state.stockState = stock->stockState();
         state.stockLimit = stock->stockLimit();
     }
-    // The recorded placements, not the live ones: a card in flight still
-    // counts as lying where it last settled.
+    // The recorded placements, not the live ones. A card still on its way
+    // from earlier work (a tapped card flying, an uncovered card turning, the
+    // deal's last stock cards) has recorded where it came from; it is marked,
+    // so that the undo of this move does not take that earlier work back.
     state.cardsInfo.reserve(gameCardsSet.size());
-    for (Card* card : gameCardsSet) state.cardsInfo.emplace_back(card->lastGoodParametres, card);
+    for (Card* card : gameCardsSet) {
+        bool movedByThisMove = lifted && card->node()->IsChildOf(lifted);
+        state.cardsInfo.emplace_back(card->lastGoodParametres, card, !movedByThisMove && !card->IsAtRest());
+    }
     saveList.push_back(std::move(state));
+    return lastSaveId;
 }
 
 void SaveManager::RemoveLastSave() {
     if (!saveList.empty()) saveList.pop_back();
+}
+
+void SaveManager::RemoveSave(int id) {
+    auto found = std::find_if(saveList.begin(), saveList.end(), [id](const SaveState& s) { return s.id == id; });
+    if (found != saveList.end()) saveList.erase(found);
 }
 
 void SaveManager::TryUndo() {
@@ -83,6 +95,11 @@ void SaveManager::TryUndo() {
         engine::Log::Error("There is no AnimationQueueController for undo");
         return;
     }
+    // A card held by the finger (an undo key pressed mid-drag) has not moved
+    // yet, and the undo would send it back under the finger; like a drag
+    // during an undo, the request is refused.
+    if (std::any_of(gameCardsSet.begin(), gameCardsSet.end(), [](const Card* card) { return card->isOnDrag; }))
+        return;
     animationQueueController->AddActionToQueue("Undo", [self = engine::Weak<SaveManager>(this)] {
         if (self) self->Undo();
     });
@@ -157,6 +174,9 @@ void SaveManager::RestoreCard(Card* card, const CardInfo& info) {
     engine::Node* recordedParent = info.GetParent();
     // 1. An undo may need a card that was switched off.
     cardNode->SetActive(true);
+    // Work that was under way before the move goes on (or has ended) where it
+    // takes the card; the move did not touch it.
+    if (info.IsOnItsWay()) return;
     // 2.
     CheckIfCardNeedRotateAnim(card, info);
     if (!recordedParent) {
@@ -302,15 +322,24 @@ void SaveManager::TryFinishUndo() {
 
 void SaveManager::RestoreRecordedOrder(engine::Node* pile) {
     std::vector<std::pair<int, engine::Node*>> recorded;
+    std::vector<int> slots;  // the places those cards hold in the pile now
     size_t count = std::min(gameCardsSet.size(), undoneState.cardsInfo.size());
     for (size_t i = 0; i < count; ++i) {
         const CardInfo& info = undoneState.cardsInfo[i];
         engine::Node* cardNode = gameCardsSet[i]->node();
-        if (info.GetParent() == pile && cardNode->parent() == pile) recorded.emplace_back(info.GetChildOrder(), cardNode);
+        if (info.IsOnItsWay() || info.GetParent() != pile || cardNode->parent() != pile) continue;
+        recorded.emplace_back(info.GetChildOrder(), cardNode);
+        slots.push_back(cardNode->GetSiblingIndex());
     }
+    // Only those places are dealt out again: a card with no record in this
+    // pile (one that arrived on its own way meanwhile) keeps its place.
     std::stable_sort(recorded.begin(), recorded.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t k = 0; k < recorded.size(); ++k) recorded[k].second->SetSiblingIndex(int(k));
+    std::sort(slots.begin(), slots.end());
+    std::vector<engine::Node*> order;
+    for (const auto& child : pile->children()) order.push_back(child.get());
+    for (size_t k = 0; k < recorded.size(); ++k) order[size_t(slots[k])] = recorded[k].second;
+    for (size_t i = 0; i < order.size(); ++i) order[i]->SetSiblingIndex(int(i));
 }
 
 void SaveManager::CastNextAnimation() {

@@ -26,8 +26,12 @@ public:
     // and the history of the deal that ends is dropped.
     bool OnMessage(const std::string& message, const engine::MessageArg& arg) override;
 
-    void Save();
+    // Pushes a snapshot and returns its id. `lifted` is the card the move has
+    // already lifted (with the cards it carries): it lies where it rested.
+    int Save(const engine::Node* lifted = nullptr);
     void RemoveLastSave();
+    // Drops the snapshot with that id if the history still holds it.
+    void RemoveSave(int id);
     void TryUndo();
     void Undo();
     void ClearSaveList();
@@ -71,6 +75,7 @@ private:
     // while its own undo runs.
     bool undoRunning = false;
     int undoSerial = 0;
+    int lastSaveId = 0;
     // The snapshot the running undo restores.
     SaveState undoneState;
 };

@@ -12,6 +12,8 @@ struct SaveState {
     int vegasScore = 0;
     int moves = 0;
     int exp = 0;
+    // Names this snapshot for RemoveSave; unique within a run.
+    int id = 0;
     bool stockState = false;
     int stockLimit = 0;
     // One entry per card of the game's card set, in card-set order.

@@ -122,16 +122,58 @@ TEST_F(AnimationQueueControllerTest, CountAloneMakesTheQueueBusy) {
 
 TEST_F(AnimationQueueControllerTest, FinishCardMovingClampsAtZeroAndStartsTheNext) {
     queue->SetAnimationStatus(AnimationStatus::inProgress);
-    queue->AddActionToQueue("OnHint", Busy("hint"));
+    queue->AddActionToQueue("ClickOnCard", Busy("tap"));
     queue->AddActionToQueue("Undo", Busy("undo"));
     ASSERT_EQ(queue->cardsInMove, 0);
 
     queue->FinishCardMoving();
     EXPECT_EQ(queue->cardsInMove, 0);
-    EXPECT_EQ(ran, Names{"hint"});
+    EXPECT_EQ(ran, Names{"tap"});
     queue->FinishCardMoving();
     EXPECT_EQ(queue->cardsInMove, 0);
-    EXPECT_EQ(ran, (Names{"hint", "undo"}));
+    EXPECT_EQ(ran, (Names{"tap", "undo"}));
+}
+
+// A drag's counted flight may land while a draw, an undo or a hint runs:
+// those end through their own completion, and only that starts the next.
+TEST_F(AnimationQueueControllerTest, CountedCardsDoNotEndARequestThatEndsItself) {
+    for (const char* request : {"GetCard", "Undo", "OnHint"}) {
+        SCOPED_TRACE(request);
+        ran.clear();
+        queue->ResetState();
+        queue->AddActionToQueue(request, Busy(request));
+        queue->AddActionToQueue("ClickOnCard", Busy("tap"));
+        ASSERT_EQ(ran, Names{request});
+        queue->AddMovingCard();  // a drag released meanwhile flies home
+
+        queue->FinishCardMoving();  // and lands
+        EXPECT_EQ(queue->cardsInMove, 0);
+        EXPECT_EQ(queue->lastRunAnimation, request);
+        EXPECT_TRUE(queue->IsBusy());
+        EXPECT_EQ(ran, Names{request});
+
+        queue->CastNextAnimation();  // its own completion
+        EXPECT_EQ(ran, (Names{request, "tap"}));
+    }
+}
+
+// A request that ends while counted cards still move (a drag's return
+// released during a draw) leaves the next one waiting for them.
+TEST_F(AnimationQueueControllerTest, TheNextRequestWaitsForCountedCards) {
+    queue->AddActionToQueue("GetCard", Busy("draw"));
+    queue->AddActionToQueue("Undo", Busy("undo"));
+    queue->AddMovingCard();
+    queue->AddMovingCard();
+
+    queue->CastNextAnimation();  // the draw ends
+    EXPECT_FALSE(queue->IsBusy());
+    EXPECT_FALSE(queue->IsIdle());
+    EXPECT_EQ(queue->GetFirstActionName(), "");
+    queue->FinishCardMoving();
+    EXPECT_EQ(ran, Names{"draw"});
+    queue->FinishCardMoving();  // the last counted card: now the undo runs
+    EXPECT_EQ(ran, (Names{"draw", "undo"}));
+    EXPECT_EQ(queue->GetFirstActionName(), "Undo");
 }
 
 TEST_F(AnimationQueueControllerTest, ResetStateDropsWaitingRequests) {

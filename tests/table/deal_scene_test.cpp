@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "assist/HintManager.h"
 #include "support/DealtTableFixture.h"
 
 using klondike::BoardManager;
@@ -155,21 +156,28 @@ TEST_F(DealSceneTest, UndoAndHintPressedWhileANewDealFliesWaitForItsTableau) {
         SCOPED_TRACE(control);
         ASSERT_TRUE(Press("NewGameBtn"));
         Step(3);
+        engine::Log::Clear();
         ASSERT_TRUE(Press(control));
         // Neither request may run while the tableau is dealt: the undo would send
         // the new deal's cards to the earlier deal's piles, the hint would open
         // the table under cards still in the air.
         for (int frame = 0; frame < 120 && TableauCount() < 28; ++frame) {
             EXPECT_TRUE(board->IsBoardLocked()) << "frame " << frame;
+            EXPECT_EQ(engine::Log::Count("No moves to undo"), 0) << "frame " << frame;
+            EXPECT_FALSE(klondike::HintManager::instance->isInHintMode) << "frame " << frame;
             Step();
         }
-        for (int frame = 0; frame < 120 && board->IsDealing(); ++frame) Step();
-        Step(10);  // the last stock card's flight
+        // Once the tableau has landed the request runs, on the new deal; it
+        // does not wait for the player's next request (and then act on it).
+        bool ran = false;
+        for (int frame = 0; frame < 120 && !ran; ++frame) {
+            Step();
+            ran = engine::Log::Count("No moves to undo") == 1 || klondike::HintManager::instance->isInHintMode;
+        }
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(board->animationQueueController->actionQueue.empty());
+        SettleOrFail();
         ExpectDealtAs(PoolOrder());
         EXPECT_EQ(saves->SaveCount(), 0u);
-        // The request pressed during the deal still waits for the next one.
-        EXPECT_FALSE(Probe().IsSettled());
-        TapStock();
-        ASSERT_TRUE(Settle());
     }
 }
