@@ -11,9 +11,11 @@ namespace {
 
 class StockTest : public CardTableFixture {
 protected:
-    ~StockTest() override {
+    // Before the fixture tears the scene (and the statistics) down.
+    void TearDown() override {
         stats->OnDraw3ToggleSetting(false);
         stats->ChangeScoringType(ScoreType::normal);
+        CardTableFixture::TearDown();
     }
 
     // Cards put into the stock face down; the first one given is drawn first.
