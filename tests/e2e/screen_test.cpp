@@ -176,3 +176,61 @@ TEST(SettingsPanelE2E, SlidesShutAndOpenAndShutsItselfFiveSecondsAfterOpening) {
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// At every window size a player may use, in both orientations, the piles and
+// the dealt columns lie inside the window and none covers another.
+TEST(OrientationE2E, PilesAndColumnsFitTheWindowWithoutOverlapAtEverySize) {
+    const std::vector<std::pair<int, int>> sizes = {{360, 640}, {540, 960}, {1080, 1920}, {1440, 2560},
+                                                    {640, 360}, {960, 540}, {1920, 1080}, {2560, 1440}};
+    const std::vector<std::string> top = {"Foundation1", "Foundation2", "Foundation3", "Foundation4", "Waste",
+                                          "Stock"};
+    Klondike game;
+    for (auto [w, h] : sizes) {
+        std::string script = "settle\nwait 6\nsettle\ndump\n";
+        for (auto& pile : top) script += "rect " + pile + "\n";
+        // The columns: the pile's own slot, then its last dealt card.
+        for (int c = 1; c <= 7; ++c) script += "rect Tableau" + std::to_string(c) + "\n";
+        const std::vector<std::string> options = {"--seed", "7", "--size", std::to_string(w) + "x" + std::to_string(h)};
+        RunResult first = game.Run("settle\ndump\n", options);
+        ASSERT_EQ(first.exitCode, 0) << first.err;
+        const auto dumps = first.Dumps();
+        ASSERT_FALSE(dumps.empty());
+        for (auto& column : dumps.back()["tableau"]) script += "rect " + column.back().get<std::string>() + "\n";
+        RunResult r = game.Run(script, options);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto rects = Rects(r);
+        ASSERT_EQ(rects.size(), top.size() + 14) << w << "x" << h << "\n" << r.out;
+
+        struct Box {
+            std::string name;
+            float x0, y0, x1, y1;
+        };
+        std::vector<Box> boxes;
+        for (size_t i = 0; i < top.size(); ++i)
+            boxes.push_back({top[i], X(rects[i]), Y(rects[i]), X(rects[i]) + W(rects[i]), Y(rects[i]) + H(rects[i])});
+        for (size_t c = 0; c < 7; ++c) {
+            const json& slot = rects[top.size() + c];
+            const json& last = rects[top.size() + 7 + c];
+            boxes.push_back({"Tableau" + std::to_string(c + 1), std::min(X(slot), X(last)), std::min(Y(slot), Y(last)),
+                             std::max(X(slot) + W(slot), X(last) + W(last)), std::max(Y(slot) + H(slot), Y(last) + H(last))});
+        }
+        for (auto& b : boxes) {
+            EXPECT_GE(b.x0, -1.0f) << b.name << " at " << w << "x" << h;
+            EXPECT_GE(b.y0, -1.0f) << b.name << " at " << w << "x" << h;
+            EXPECT_LE(b.x1, w + 1.0f) << b.name << " at " << w << "x" << h;
+            EXPECT_LE(b.y1, h + 1.0f) << b.name << " at " << w << "x" << h;
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box &a = boxes[i], &b = boxes[j];
+                bool apart = a.x1 <= b.x0 + 1 || b.x1 <= a.x0 + 1 || a.y1 <= b.y0 + 1 || b.y1 <= a.y0 + 1;
+                EXPECT_TRUE(apart) << a.name << " overlaps " << b.name << " at " << w << "x" << h;
+            }
+    }
+}
+
+}  // namespace
+}  // namespace e2e
