@@ -68,7 +68,8 @@ bool AnimationQueueController::IsCurrentActionUndoOrGetCard() const {
 }
 
 bool AnimationQueueController::IsWaiting(const std::string& name) const {
-    return std::any_of(actionQueue.begin(), actionQueue.end(), [&name](const NamedAction& a) { return a.name == name; });
+    return std::any_of(actionQueue.begin(), actionQueue.end(),
+                       [&name](const NamedAction& action) { return action.name == name; });
 }
 
 bool AnimationQueueController::IsBusy() const { return animationStatus == AnimationStatus::inProgress; }

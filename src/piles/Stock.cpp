@@ -113,6 +113,12 @@ void Stock::GetCard() {
 // ---------------------------------------------------------------- turn-over
 
 void Stock::ReturnCardsFromWasteToStock() {
+    // The draw registered its completion with the waste and counted its
+    // re-layout; a turn-over awaits no re-layout of the waste (and one that
+    // moves nothing awaits nothing at all), so both are withdrawn, or a later
+    // re-layout would end whatever request runs then.
+    waste->RegisterOnRefreshWasteAction({});
+    noOfAnimations = 0;
     // Every attempt uses up a pass, and the turn-over itself is no move.
     --stockLimit_;
     AddMoves(-1);

@@ -26,9 +26,10 @@ public:
     glm::vec3 GetPos() const { return pos; }
     engine::Node* GetParent() const { return parentTransform.Get(); }
     int GetChildOrder() const { return childOrder; }
-    // The card was on its way (flying, carried, turning) when the snapshot was
-    // taken, by work begun before that move: its record is where it came from,
-    // not where that work leaves it, so the undo of the move leaves it alone.
+    // The card was on its way (flying, carried, turning, or lying in a pile
+    // another card was on its way into) when the snapshot was taken, by work
+    // begun before that move: its record is where it came from, not where that
+    // work leaves it, so the undo of the move leaves it alone.
     bool IsOnItsWay() const { return onItsWay; }
 
 private:

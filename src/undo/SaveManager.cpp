@@ -70,12 +70,19 @@ int SaveManager::Save(const engine::Node* lifted) {
     }
     // The recorded placements, not the live ones. A card still on its way
     // from earlier work (a tapped card flying, an uncovered card turning, the
-    // deal's last stock cards) has recorded where it came from; it is marked,
-    // so that the undo of this move does not take that earlier work back.
+    // deal's last stock cards) has recorded where it came from, and a card in
+    // a pile that another is on its way into (a held card's column, whose top
+    // turns over if the drop is taken) may still change; both are marked, so
+    // that the undo of this move does not take that earlier work back.
+    auto moved = [lifted](const Card* card) { return lifted && card->node()->IsChildOf(lifted); };
+    std::vector<const engine::Node*> awaited;
+    for (const Card* card : gameCardsSet)
+        if (!moved(card) && card->IsHeadingFor(card->parentToReturnTo)) awaited.push_back(card->parentToReturnTo);
     state.cardsInfo.reserve(gameCardsSet.size());
     for (Card* card : gameCardsSet) {
-        bool movedByThisMove = lifted && card->node()->IsChildOf(lifted);
-        state.cardsInfo.emplace_back(card->lastGoodParametres, card, !movedByThisMove && !card->IsAtRest());
+        bool awaitedPile = std::find(awaited.begin(), awaited.end(), card->node()->parent()) != awaited.end();
+        bool onItsWay = !moved(card) && (!card->IsAtRest() || awaitedPile);
+        state.cardsInfo.emplace_back(card->lastGoodParametres, card, onItsWay);
     }
     saveList.push_back(std::move(state));
     return lastSaveId;
