@@ -10,6 +10,7 @@
 #include "app/PromoPanels.h"
 #include "app/ShopPanel.h"
 #include "app/WinCelebration.h"
+#include "app/UiPlacement.h"
 #include "assist/Autocomplete.h"
 #include "assist/HintDimScreen.h"
 #include "assist/HintManager.h"
@@ -59,6 +60,11 @@ namespace klondike {
 
 namespace {
 
+using ui::Place;
+using ui::Stretch;
+using ui::Centre;
+using ui::AddImage;
+
 using engine::Node;
 using glm::vec2;
 using glm::vec4;
@@ -83,27 +89,9 @@ constexpr vec4 kBarTint{0, 0, 0, 0.45f};
 constexpr vec4 kBoxTint{1, 1, 1, 0.9f};
 constexpr vec4 kCheckTint{0.16f, 0.55f, 0.30f, 1};
 
-// Places a node in its parent's rectangle.
-void Place(Node* n, vec2 anchorMin, vec2 anchorMax, vec2 pivot, vec2 anchoredPosition, vec2 sizeDelta) {
-    n->SetAnchors(anchorMin, anchorMax);
-    n->SetPivot(pivot);
-    n->SetSizeDelta(sizeDelta);
-    n->SetAnchoredPosition(anchoredPosition);
-}
 
-void Stretch(Node* n) { Place(n, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}); }
 
-void Centre(Node* n, vec2 size, vec2 offset = {0, 0}) {
-    Place(n, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
-}
 
-engine::Image* AddImage(Node* n, std::shared_ptr<engine::Sprite> sprite, vec4 color, bool raycast) {
-    auto* image = n->AddComponent<engine::Image>();
-    image->sprite = std::move(sprite);
-    image->color = color;
-    image->raycastTarget = raycast;
-    return image;
-}
 
 engine::Text* AddText(Node* n, const std::string& text, int size, vec4 color,
                       engine::Text::Alignment alignment = engine::Text::Alignment::MiddleCenter, bool bold = false) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/FitToParent.h"
+#include "app/UiPlacement.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/GridLayoutGroup.h"
@@ -19,6 +20,11 @@
 namespace klondike {
 
 namespace {
+
+using ui::Place;
+using ui::Stretch;
+using ui::Centre;
+using ui::AddImage;
 
 using engine::Node;
 using glm::vec2;
@@ -39,26 +45,9 @@ constexpr vec2 kEntrySpacing{20, 15};
 constexpr int kEntryColumns = 4;
 constexpr vec2 kList{kEntryColumns * kEntry.x + (kEntryColumns - 1) * kEntrySpacing.x, 3 * kEntry.y + 2 * kEntrySpacing.y};
 
-void Place(Node* n, vec2 anchorMin, vec2 anchorMax, vec2 pivot, vec2 anchoredPosition, vec2 sizeDelta) {
-    n->SetAnchors(anchorMin, anchorMax);
-    n->SetPivot(pivot);
-    n->SetSizeDelta(sizeDelta);
-    n->SetAnchoredPosition(anchoredPosition);
-}
 
-void Stretch(Node* n) { Place(n, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}); }
 
-void Centre(Node* n, vec2 size, vec2 offset = {0, 0}) {
-    Place(n, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
-}
 
-engine::Image* AddImage(Node* n, std::shared_ptr<engine::Sprite> sprite, vec4 color, bool raycast) {
-    auto* image = n->AddComponent<engine::Image>();
-    image->sprite = std::move(sprite);
-    image->color = color;
-    image->raycastTarget = raycast;
-    return image;
-}
 
 engine::Text* AddText(Node* n, const std::string& text, int size, vec4 color, bool bold = false) {
     auto* label = n->AddComponent<engine::Text>();

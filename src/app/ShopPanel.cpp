@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/FitToParent.h"
+#include "app/UiPlacement.h"
 #include "common/Constants.h"
 #include "platform/Button.h"
 #include "platform/GridLayoutGroup.h"
@@ -23,6 +24,10 @@
 namespace klondike {
 
 namespace {
+
+using ui::Place;
+using ui::Stretch;
+using ui::AddImage;
 
 using engine::Node;
 using glm::vec2;
@@ -50,25 +55,11 @@ constexpr vec4 kShade{0, 0, 0, 0.5f};
 
 // ---- small builders
 
-void Place(Node* n, vec2 anchorMin, vec2 anchorMax, vec2 pivot, vec2 anchoredPosition, vec2 sizeDelta) {
-    n->SetAnchors(anchorMin, anchorMax);
-    n->SetPivot(pivot);
-    n->SetSizeDelta(sizeDelta);
-    n->SetAnchoredPosition(anchoredPosition);
-}
 
-void Stretch(Node* n) { Place(n, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}); }
 
 // Along the top of the parent, y units below its top edge.
 void Top(Node* n, float y, vec2 size) { Place(n, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, y}, size); }
 
-engine::Image* AddImage(Node* n, std::shared_ptr<engine::Sprite> sprite, vec4 color, bool raycast) {
-    auto* image = n->AddComponent<engine::Image>();
-    image->sprite = std::move(sprite);
-    image->color = color;
-    image->raycastTarget = raycast;
-    return image;
-}
 
 engine::Text* AddText(Node* n, const std::string& text, int size, vec4 color, bool bold = false,
                       engine::Text::Alignment alignment = engine::Text::Alignment::MiddleCenter) {

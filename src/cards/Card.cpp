@@ -210,8 +210,12 @@ void Card::ClickOnCard() {
     }
     // On success the card's landing ends the request.
     if (BoardManager::instance && BoardManager::instance->TryAutoFitCard(this)) return;
-    if (queue) queue->CastNextAnimation();
+    // The shake starts before the request ends: the next one runs inside
+    // CastNextAnimation and may send this very card off (a turn-over of the
+    // waste), whose flight then ends the shake; a shake begun after it would
+    // hold the flying card where it started.
     ShakeCardAnim();
+    if (queue) queue->CastNextAnimation();
 }
 
 // ---------------------------------------------------------------- drag guard

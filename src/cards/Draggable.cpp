@@ -125,6 +125,10 @@ void Draggable::FinishCardAnim() {
         // The stock lays nothing out: a card that flew to where the stock was
         // when the screen turned must still lie on it.
         self->SetLocalPosition(glm::vec3(0.0f));
+        // Every card under it has moved up one place; the records follow, so
+        // that a snapshot taken while the deal still lands stock cards holds
+        // the stock's real order.
+        for (const auto& child : self->parent()->children()) child->SendMessage("SetLastGoodParametres", {}, false);
     }
     UnleashChildren();
     UnlockCard(!_isReversed);
@@ -240,14 +244,16 @@ void Draggable::BeginDrag(const engine::PointerEventData* eventData) {
     dragSaveId = SaveManager::instance ? SaveManager::instance->Save(self) : 0;
 }
 
+// The finger's events act only on a drag the finger began: one refused at
+// its begin (a draw running) stays refused even when tap-to-move lifts the
+// card meanwhile, or the gesture would move it and settle its pile again.
 void Draggable::Drag(const engine::PointerEventData& eventData) {
-    if (!canDrag) return;
+    if (!canDrag || !isOnDrag) return;
     node()->SetPosition(glm::vec3(eventData.position + offset, 0.0f));
 }
 
 void Draggable::EndDrag(const engine::PointerEventData* eventData) {
-    (void)eventData;
-    if (!canDrag) return;
+    if (!canDrag || (eventData && !isOnDrag)) return;
     isOnDrag = false;
     DestroyDropZones();
     MoveCard(Constants::MOVE_ANIM_TIME);

@@ -33,7 +33,7 @@ Card* DropZone::DroppedCard(const engine::PointerEventData& eventData) {
 // The input system delivers the drop even when the card refused its drag
 // (during a stock draw or an undo); such a card has not moved, and the pile
 // must neither score it nor change where it will go.
-bool DropZone::IsRefusedDrag(const Card* card) { return card && !card->canDrag; }
+bool DropZone::IsRefusedDrag(const Card* card) { return card && (!card->canDrag || !card->isOnDrag); }
 
 void DropZone::OnDrop(const engine::PointerEventData& eventData) {
     Card* card = DroppedCard(eventData);

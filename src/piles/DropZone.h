@@ -38,7 +38,8 @@ public:
 protected:
     // The dropped object's Card, or null.
     static Card* DroppedCard(const engine::PointerEventData& eventData);
-    // The card's drag was refused at its begin, or already ended.
+    // The card's finger drag was refused at its begin, or already ended (a
+    // tap-to-move that lifted the card meanwhile is not the finger's drag).
     static bool IsRefusedDrag(const Card* card);
     // The drop handler of the rule piles: every pile's extra drop target goes
     // first, so the rule reads this pile's real top card.

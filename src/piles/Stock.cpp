@@ -88,7 +88,9 @@ void Stock::GetCard() {
     // One completion for the waste's re-layout, plus a flip and a move per card.
     waste->RegisterOnRefreshWasteAction([this] { FinishReturnWasteAnimation(); });
     noOfAnimations = 1;
-    if (SaveManager::instance) SaveManager::instance->Save();
+    // The stock's own cards are what this move takes: none of them counts as
+    // on its way, even while the deal is still landing others on it.
+    if (SaveManager::instance) SaveManager::instance->Save(node());
     AddMoves(1);
     int taken = 0;
     for (; taken < n && node()->childCount() > 0; ++taken) {

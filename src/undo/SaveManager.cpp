@@ -56,7 +56,7 @@ bool SaveManager::OnMessage(const std::string& message, const engine::MessageArg
 
 // ---------------------------------------------------------------- the history
 
-int SaveManager::Save(const engine::Node* lifted) {
+int SaveManager::Save(const engine::Node* moving) {
     SaveState state;
     state.id = ++lastSaveId;
     if (const MatchStatistics* statistics = MatchStatistics::instance) {
@@ -74,7 +74,7 @@ int SaveManager::Save(const engine::Node* lifted) {
     // a pile that another is on its way into (a held card's column, whose top
     // turns over if the drop is taken) may still change; both are marked, so
     // that the undo of this move does not take that earlier work back.
-    auto moved = [lifted](const Card* card) { return lifted && card->node()->IsChildOf(lifted); };
+    auto moved = [moving](const Card* card) { return moving && card->node()->IsChildOf(moving); };
     std::vector<const engine::Node*> awaited;
     for (const Card* card : gameCardsSet)
         if (!moved(card) && card->IsHeadingFor(card->parentToReturnTo)) awaited.push_back(card->parentToReturnTo);

@@ -26,9 +26,10 @@ public:
     // and the history of the deal that ends is dropped.
     bool OnMessage(const std::string& message, const engine::MessageArg& arg) override;
 
-    // Pushes a snapshot and returns its id. `lifted` is the card the move has
-    // already lifted (with the cards it carries): it lies where it rested.
-    int Save(const engine::Node* lifted = nullptr);
+    // Pushes a snapshot and returns its id. `moving` holds the cards the move
+    // itself takes (a lifted card with the cards it carries, the stock a draw
+    // takes from): they lie where they rested, whatever else is on its way.
+    int Save(const engine::Node* moving = nullptr);
     void RemoveLastSave();
     // Drops the snapshot with that id if the history still holds it.
     void RemoveSave(int id);

@@ -242,4 +242,28 @@ TEST_F(SoakFixRegressionTest, ARefusedTurnOverLeavesNoCompletionBehind) {
     EXPECT_EQ(Codes("Foundation1"), std::vector<std::string>{"AC"});
 }
 
+// A tap on the waste's top card that fits nowhere ends its request and
+// shakes the card; the request queued behind it (a tap on the empty stock)
+// ran inside that end, before the shake, and sent the card back to the
+// stock: the shake then held it where it was, off the stock for good.
+TEST_F(SoakFixRegressionTest, AShakenWasteCardTurnedOverLiesOnTheStock) {
+    StartDealt(Order({{28, Id(H, 13)}}));  // the last card drawn is the KH
+    for (int i = 0; i < 24; ++i) {
+        TapStock();
+        SettleOrFail();
+    }
+    ASSERT_EQ(Codes("Waste").back(), "KH");
+    klondike::Card* returning = CardById(Id(C, 3));  // column 2's top
+    engine::PointerEventData data = Grab(returning);
+    returning->OnEndDrag(data);  // flies home, counted: what follows waits
+    Tap(CardById(Id(H, 13)));    // no column is empty: it shakes
+    TapStock();                  // the waste goes back to the stock
+    SettleOrFail();
+    ASSERT_EQ(Codes("Stock").size(), 24u);
+    glm::vec2 stockAt(board->stock->node()->position());
+    for (klondike::Card* card : Probe().CardsIn(board->stock->node()))
+        EXPECT_LT(glm::length(glm::vec2(card->node()->position()) - stockAt), 1.0f)
+            << klondike::CardCodes::Of(*card) << " rests away from the stock";
+}
+
 }  // namespace
