@@ -202,9 +202,10 @@ void Card::OnPointerClick(const engine::PointerEventData& eventData) {
 
 void Card::ClickOnCard() {
     auto* queue = animationQueueController;
-    // The request may have waited while another shake took this card up.
+    // The request may have waited while another shake took this card up, or
+    // while an undo turned it face down again (a face-down card takes no tap).
     TryStopParentAnimation();
-    if (!CheckIfCardHasProperParent() || !BoardManager::IsClickOn || IsPileExpectingCard()) {
+    if (!CheckIfCardHasProperParent() || !BoardManager::IsClickOn || IsPileExpectingCard() || _isReversed) {
         if (queue) queue->CastNextAnimation();
         return;
     }

@@ -49,6 +49,13 @@ void Stock::Start() {
 }
 
 void Stock::ResetState() {
+    // A draw or turn-over cut short by the new deal never completes: its
+    // count and the waste order it meant to restore (cards now dealt all over
+    // the table) must not reach the next draw's completion.
+    noOfAnimations = 0;
+    sortStock = false;
+    wasteOrderList.clear();
+    if (waste) waste->RegisterOnRefreshWasteAction({});
     RefreshStockState(true, true);
     stockLimit_ = IsDraw3() ? 3 : 1;
 }

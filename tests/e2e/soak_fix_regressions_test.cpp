@@ -266,4 +266,47 @@ TEST_F(SoakFixRegressionTest, AShakenWasteCardTurnedOverLiesOnTheStock) {
             << klondike::CardCodes::Of(*card) << " rests away from the stock";
 }
 
+// A tap made on a face-up card waits behind an undo that turns that card
+// face down again under the card it gives back; the tap then ran on the
+// face-down card and sent it, with the card on it, onto a column.
+TEST_F(SoakFixRegressionTest, ATapThatWaitedForAnUndoLeavesAFaceDownCardAlone) {
+    StartDealt(Order({{1, Id(C, 8)}, {2, Id(D, 1)}, {5, Id(H, 9)}}));
+    Tap(CardById(Id(D, 1)));  // to a foundation; the 8C turns face up
+    SettleOrFail();
+    ASSERT_EQ(Codes("Tableau2"), std::vector<std::string>{"8C"});
+    klondike::Card* returning = CardById(Id(C, 7));  // column 4's top
+    engine::PointerEventData data = Grab(returning);
+    returning->OnEndDrag(data);  // flies home, counted: what follows waits
+    saves->TryUndo();
+    Tap(CardById(Id(C, 8)));  // it would go onto the 9H
+    SettleOrFail();
+    EXPECT_EQ(Codes("Tableau2"), (std::vector<std::string>{"8c", "AD"}));
+    EXPECT_EQ(Codes("Tableau3").back(), "9H");
+}
+
+// A new game while the waste is being turned over: the turn-over never
+// completed, and the next deal's first draw completed it, putting the cards
+// of the old waste (now dealt all over the table) last in their piles.
+TEST_F(SoakFixRegressionTest, ANewGameDuringATurnOverLeavesTheNextDealAlone) {
+    StartDealt();
+    for (int i = 0; i < 24; ++i) {
+        TapStock();
+        SettleOrFail();
+    }
+    TapStock();  // the waste goes back to the stock
+    Step(3);
+    board->NewGame();
+    SettleOrFail();
+    TapStock();
+    SettleOrFail();
+    for (int column = 0; column < 7; ++column) {
+        std::vector<klondike::Card*> cards = Probe().CardsIn(board->tableaus[size_t(column)]->node());
+        ASSERT_EQ(cards.size(), size_t(column + 1)) << "column " << column + 1;
+        for (size_t row = 0; row < cards.size(); ++row)
+            EXPECT_EQ(cards[row]->isReversed(), row + 1 < cards.size()) << "column " << column + 1 << " row " << row;
+    }
+    EXPECT_EQ(Codes("Waste").size(), 1u);
+    EXPECT_EQ(Codes("Stock").size(), 23u);
+}
+
 }  // namespace
