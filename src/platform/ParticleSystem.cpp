@@ -61,7 +61,7 @@ void ParticleSystem::Emit(int count) {
 
 float ParticleSystem::RandomRange(float min, float max) {
     if (max <= min) return min;
-    return std::uniform_real_distribution<float>(min, max)(generator_);
+    return UniformFloat(generator_, min, max);
 }
 
 void ParticleSystem::EmitOne() {

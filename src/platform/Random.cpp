@@ -1,6 +1,8 @@
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
@@ -11,6 +13,32 @@ std::optional<std::uint64_t>& Seed() {
     return seed;
 }
 }  // namespace
+
+std::uint64_t UniformInt(std::mt19937& generator, std::uint64_t minInclusive, std::uint64_t maxInclusive) {
+    // A range of one value still takes a draw, so later draws stay in step.
+    if (maxInclusive < minInclusive) return minInclusive;
+    // One 32-bit draw covers every range the game asks for; wider ones are cut.
+    std::uint64_t span = std::min<std::uint64_t>(maxInclusive - minInclusive, 0xFFFFFFFEull);
+    // Lemire's nearly divisionless rejection: multiply a 32-bit draw by the
+    // range and keep the high half, redrawing when the low half is biased.
+    auto range = std::uint32_t(span + 1);
+    std::uint64_t product = std::uint64_t(std::uint32_t(generator())) * range;
+    auto low = std::uint32_t(product);
+    if (low < range) {
+        std::uint32_t threshold = std::uint32_t(-range) % range;
+        while (low < threshold) {
+            product = std::uint64_t(std::uint32_t(generator())) * range;
+            low = std::uint32_t(product);
+        }
+    }
+    return minInclusive + (product >> 32);
+}
+
+float UniformFloat(std::mt19937& generator, float minInclusive, float maxExclusive) {
+    float canonical = float(std::uint32_t(generator())) / 4294967296.0f;
+    if (canonical >= 1.0f) canonical = std::nextafter(1.0f, 0.0f);
+    return canonical * (maxExclusive - minInclusive) + minInclusive;
+}
 
 std::uint32_t Guid::Hash32() const {
     // FNV-1a over the 16 bytes.
@@ -61,14 +89,13 @@ void Random::InitState(std::uint32_t seed) { Shared().seed(seed); }
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> dist(minInclusive, maxExclusive - 1);
-    return dist(Shared());
+    auto span = std::uint64_t(std::int64_t(maxExclusive) - minInclusive - 1);
+    return int(std::int64_t(minInclusive) + std::int64_t(UniformInt(Shared(), 0, span)));
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;
-    std::uniform_real_distribution<float> dist(minInclusive, maxInclusive);
-    return dist(Shared());
+    return UniformFloat(Shared(), minInclusive, maxInclusive);
 }
 
 float Random::Value() { return Range(0.0f, 1.0f); }

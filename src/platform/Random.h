@@ -7,6 +7,15 @@
 
 namespace engine {
 
+// Draws from a 32-bit Mersenne Twister that give the same numbers on every
+// platform and standard library (the standard distributions differ between
+// libstdc++ and libc++, so a seed would deal other cards on the web). Ranges
+// wider than 2^32 - 1 are cut to that. The
+// algorithms are the ones libstdc++ uses, so seeds deal what they always did.
+std::uint64_t UniformInt(std::mt19937& generator, std::uint64_t minInclusive, std::uint64_t maxInclusive);
+// minInclusive + (maxExclusive - minInclusive) * [0, 1), as one 32-bit draw.
+float UniformFloat(std::mt19937& generator, float minInclusive, float maxExclusive);
+
 // A random 128-bit identifier.
 struct Guid {
     std::array<std::uint8_t, 16> bytes{};

@@ -429,7 +429,7 @@ void BoardManager::AssignSolvableCards() {
     if (!HasFullDeck()) return;
     bool isPileAdded = false;
     std::mt19937 generator = engine::Random::ClockSeeded();
-    auto next = [&generator](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(generator); };
+    auto next = [&generator](size_t n) { return size_t(engine::UniformInt(generator, 0, n - 1)); };
     for (int counter = 1; counter <= Constants::CARDS_IN_DECK; ++counter) {
         if (PILE.empty() || SUIT.empty()) break;
         // 1. One sound per assignment step.

@@ -38,3 +38,36 @@ TEST(RandomTest, GuidsAreVersionFourAndDistinct) {
     EXPECT_EQ(a.ToString().size(), 36u);
     EXPECT_EQ(a.ToString()[14], '4');
 }
+
+// The portable draws must give the numbers a seed always gave here, whatever
+// the standard library: on libstdc++ they match its distributions exactly; the
+// pinned values hold on every platform.
+TEST(RandomTest, PortableDrawsAreFixedForASeed) {
+    std::mt19937 ours(2024), theirs(2024);
+    struct Case {
+        std::uint64_t min, max;
+    };
+    for (Case c : {Case{0, 0}, Case{0, 1}, Case{0, 6}, Case{0, 51}, Case{3, 1000}, Case{0, 0xFFFFFFFEull},
+                   Case{0, 0x7FFFFFFFull}}) {
+        for (int i = 0; i < 500; ++i) {
+            std::uint64_t mine = UniformInt(ours, c.min, c.max);
+            ASSERT_GE(mine, c.min);
+            ASSERT_LE(mine, c.max);
+#if defined(__GLIBCXX__)
+            ASSERT_EQ(mine, std::uniform_int_distribution<std::uint64_t>(c.min, c.max)(theirs)) << c.max;
+#endif
+        }
+    }
+    for (int i = 0; i < 500; ++i) {
+        float mine = UniformFloat(ours, -2.5f, 7.0f);
+        ASSERT_GE(mine, -2.5f);
+        ASSERT_LT(mine, 7.0f);
+#if defined(__GLIBCXX__)
+        ASSERT_EQ(mine, std::uniform_real_distribution<float>(-2.5f, 7.0f)(theirs));
+#endif
+    }
+    std::mt19937 pinned(5489u);
+    std::vector<std::uint64_t> draws;
+    for (int i = 0; i < 6; ++i) draws.push_back(UniformInt(pinned, 0, 51));
+    EXPECT_EQ(draws, (std::vector<std::uint64_t>{42, 7, 47, 43, 6, 50}));
+}
