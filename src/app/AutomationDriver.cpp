@@ -7,14 +7,17 @@
 #include <sstream>
 
 #include "app/CardCodes.h"
+#include "app/FingerReach.h"
 #include "app/Game.h"
 #include "app/GameScene.h"
 #include "app/TableProbe.h"
 #include "cards/Card.h"
 #include "motion/AnimationQueueController.h"
 #include "piles/Stock.h"
+#include "platform/FrameJitter.h"
 #include "platform/Log.h"
 #include "platform/OffscreenRenderTarget.h"
+#include "platform/Random.h"
 #include "platform/Screen.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
@@ -89,10 +92,9 @@ void AutomationDriver::Expect(const std::vector<std::string>& words, size_t coun
 void AutomationDriver::Execute(const std::vector<std::string>& words) {
     const std::string& command = words[0];
     if (command == "frames") {
-        Expect(words, 1);
-        auto n = ParseInt(words[1]);
-        if (!n || *n < 0) throw Failure{"frames needs a whole number of frames"};
-        for (long long i = 0; i < *n; ++i) game_.Step(kFrame);
+        Frames(words);
+    } else if (command == "idle") {
+        Idle(words);
     } else if (command == "wait") {
         Expect(words, 1);
         auto seconds = ParseNumber(words[1]);
@@ -113,9 +115,7 @@ void AutomationDriver::Execute(const std::vector<std::string>& words) {
         game_.DragBetween(from, to);
     } else if (command == "press") {
         Expect(words, 1);
-        engine::Node* n = game_.scene().Find(words[1]);
-        if (!n || !TableProbe::IsShown(*n)) throw Failure{"press: no shown object named " + words[1]};
-        game_.TapAt(TableProbe::SceneRect(*n).Center());
+        Press(words[1]);
     } else if (command == "resize") {
         Expect(words, 2);
         auto w = ParseInt(words[1]), h = ParseInt(words[2]);
@@ -142,6 +142,37 @@ void AutomationDriver::Execute(const std::vector<std::string>& words) {
     } else {
         throw Failure{"unknown command '" + command + "'"};
     }
+}
+
+void AutomationDriver::Frames(const std::vector<std::string>& words) {
+    if (words.size() != 2 && !(words.size() == 3 && words[2] == "jitter"))
+        throw Failure{"frames takes a number of frames, then optionally jitter"};
+    auto n = ParseInt(words[1]);
+    if (!n || *n < 0) throw Failure{"frames needs a whole number of frames"};
+    bool jitter = words.size() == 3;
+    for (long long i = 0; i < *n; ++i) game_.Step(jitter ? Jitter().Next() : kFrame);
+}
+
+engine::FrameJitter& AutomationDriver::Jitter() {
+    // From the run's seed, so a jittered run repeats; apart from the game's
+    // own random draws, so jitter does not change the deals.
+    if (!jitter_) jitter_ = std::make_unique<engine::FrameJitter>(engine::Random::RunSeed().value_or(0));
+    return *jitter_;
+}
+
+void AutomationDriver::Idle(const std::vector<std::string>& words) {
+    Expect(words, 1);
+    auto seconds = ParseNumber(words[1]);
+    if (!seconds || *seconds < 0 || *seconds > kLongestIdle) throw Failure{"idle needs seconds (at most 86400)"};
+    game_.Idle(*seconds);
+}
+
+void AutomationDriver::Press(const std::string& name) {
+    engine::Node* n = game_.scene().Find(name);
+    if (!n || !TableProbe::IsShown(*n)) throw Failure{"press: no shown object named " + name};
+    auto reach = FingerReach::Of(game_.events(), *n);
+    if (!reach.reachable()) throw Failure{"press: a finger cannot press " + name + ": " + reach.Reason()};
+    game_.TapAt(reach.point);
 }
 
 bool AutomationDriver::Settle() {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
+class FrameJitter;
 class Node;
 class OffscreenRenderTarget;
 }  // namespace engine
@@ -20,7 +21,7 @@ class Game;
 // Runs an automation script against a headless game and prints what it
 // asks for as JSON lines. The language (one command a line, "#" starts a
 // comment) is documented in docs/automation.md:
-//   frames N | wait S | settle | tap T | drag T1 T2 | press NAME |
+//   frames N [jitter] | idle S | wait S | settle | tap T | drag T1 T2 | press NAME |
 //   resize W H | shot FILE | dump | prefs | rect T | restart | quit
 // A target T is a card code, a pile name or @X,Y (window pixels from the
 // top-left corner). Any error stops the script: a message on the error
@@ -44,6 +45,7 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr float kSettleLimit = 30.0f;
     static constexpr int kErrorExit = 2;
+    static constexpr double kLongestIdle = 86400.0;
 
 private:
     struct Failure {
@@ -52,6 +54,12 @@ private:
 
     void Execute(const std::vector<std::string>& words);
     void Expect(const std::vector<std::string>& words, size_t count);
+    // The real-time commands: frames of 1/60 s or of jittered lengths, and an idle moment.
+    void Frames(const std::vector<std::string>& words);
+    void Idle(const std::vector<std::string>& words);
+    engine::FrameJitter& Jitter();
+    // A tap at the centre of a named object, refused where a finger could not press it.
+    void Press(const std::string& name);
     glm::vec2 Target(const std::string& target) const;
     engine::Node* TargetNode(const std::string& target) const;
     glm::vec2 ToScene(glm::vec2 windowPixel) const;
@@ -65,6 +73,7 @@ private:
     int lineNumber_ = 0;
     bool quit_ = false;
     std::unique_ptr<engine::OffscreenRenderTarget> target_;
+    std::unique_ptr<engine::FrameJitter> jitter_;
 };
 
 }  // namespace klondike

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "app/FingerReach.h"
 #include "app/GamePopup.h"
 #include "app/GameScene.h"
 #include "app/TableProbe.h"
@@ -26,10 +27,12 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
+#include "platform/Shell.h"
 #include "platform/Sprites.h"
 #include "platform/Time.h"
 #include "platform/Toggle.h"
 #include "platform/Window.h"
+#include "scoring/MatchStatistics.h"
 #include "screen/ApplicationPauseWatcher.h"
 #include "screen/ScreenOrientationSwitcher.h"
 #include "table/BoardManager.h"
@@ -114,15 +117,8 @@ bool Game::Start() {
             return false;
         }
         window_->SetPauseCallback([this](bool paused) { OnPause(paused); });
-        window_->SetKeyCallback([this](SDL_Keycode key, Uint16 modifiers) {
-            if (key == SDLK_z && (modifiers & KMOD_CTRL)) HandleKey(Key::Undo);
-            else if (key == SDLK_h) HandleKey(Key::Hint);
-            else if (key == SDLK_n) HandleKey(Key::NewGame);
-            else if (key == SDLK_r) HandleKey(Key::Replay);
-            else if (key == SDLK_SPACE) HandleKey(Key::Draw);
-            else if (key == SDLK_ESCAPE) HandleKey(Key::Close);
-        });
-        // Windowed frames are timed by RunWindowed itself.
+        window_->SetKeyCallback([this](SDL_Keycode key, Uint16 modifiers) { OnKeyDown(key, modifiers); });
+        // Windowed frames are timed by the real-time loop, which gives each its length.
         clock_ = std::make_unique<engine::ManualClock>(1.0 / 60.0);
     }
     StartRun();
@@ -159,32 +155,53 @@ void Game::StartRun() {
     loop_ = std::make_unique<engine::FrameLoop>(*scene_, *clock_);
     engine::LayoutGroup::Install(*loop_);
     events_ = std::make_unique<engine::EventSystem>(*scene_);
-    events_->Install(*loop_);
-    engine::EventSystem::SetCurrent(events_.get());
     // Finished downloads and advert events are handed to the game here, on
-    // the main loop, before the pointer's events.
+    // the main loop, before the pointer's events; the keys come after them.
     loop_->AddInputHook([] {
         engine::Http::Current().Poll();
         engine::Ads::Current().Poll();
     });
-    if (window_) {
-        loop_->AddDrawHook([this] {
-            if (skipDraw_) return;
-            if (window_->renderer().Prepare(*scene_) || window_->TakeRedrawRequest()) {
-                window_->renderer().Submit();
-                window_->Present();
-            }
-        });
-    }
+    events_->Install(*loop_);
+    loop_->AddInputHook([this] { HandlePendingKeys(); });
+    engine::EventSystem::SetCurrent(events_.get());
     GameScene::Build(*scene_, assets_);
+    StartRealTime();
     // Headless, the run begins with its first frame done, as the window's
     // would be by the time a player could act: the components have started
     // and the deal is under way.
     if (options_.headless) Step();
 }
 
+void Game::StartRealTime() {
+    if (window_) {
+        shell_ = std::make_unique<engine::Shell>(*window_, *loop_);
+    } else {
+        inputAfterIdle_ = false;
+        virtualTime_.ClearEvent();
+        headlessLoop_ = std::make_unique<engine::RealTimeLoop>(*loop_, virtualTime_);
+    }
+    engine::RealTimeLoop& loop = realTime();
+    // The clock label changes every whole second of playing time.
+    loop.AddWakeSource([]() -> std::optional<float> {
+        auto* stats = MatchStatistics::instance;
+        if (!stats || !stats->timeRun) return std::nullopt;
+        double played = stats->GetGameTime();
+        return float((1.0 - (played - std::floor(played))) / std::max(engine::Time::timeScale, 1e-3f));
+    });
+    // A download under way is looked at now and then: its result is handed over in a frame.
+    loop.AddWakeSource([]() -> std::optional<float> {
+        if (engine::Http::Current().Idle()) return std::nullopt;
+        return 0.05f;
+    });
+}
+
+engine::RealTimeLoop& Game::realTime() { return shell_ ? shell_->loop() : *headlessLoop_; }
+
 void Game::EndRun() {
-    // The event system and the loop refer to the scene: they go first.
+    // The loops and the event system refer to the scene: they go first.
+    pendingKeys_.clear();
+    shell_.reset();
+    headlessLoop_.reset();
     events_.reset();
     loop_.reset();
     scene_.reset();
@@ -199,8 +216,28 @@ void Game::Restart() {
 }
 
 void Game::Step(double seconds) {
-    if (auto* manual = dynamic_cast<engine::ManualClock*>(clock_.get())) manual->SetStep(seconds);
-    loop_->RunFrame();
+    if (!headlessLoop_) {
+        loop_->RunFrame(seconds);
+        return;
+    }
+    virtualTime_.Advance(seconds);
+    if (inputAfterIdle_) {
+        // The input's frame after a sleep: the slept time is run first.
+        inputAfterIdle_ = false;
+        virtualTime_.ClearEvent();
+        headlessLoop_->Advance();
+    } else {
+        headlessLoop_->Frame(seconds);
+    }
+}
+
+void Game::Idle(double seconds) {
+    if (!headlessLoop_ || seconds <= 0) return;
+    virtualTime_.ExpectEventIn(seconds);
+    // The windowed loop's turns, up to the moment the input arrives.
+    while (!virtualTime_.EventArrived())
+        if (headlessLoop_->Sleep() && !virtualTime_.EventArrived()) headlessLoop_->RunTurn();
+    inputAfterIdle_ = true;
 }
 
 void Game::TapAt(glm::vec2 at) {
@@ -227,11 +264,30 @@ bool Game::PressControl(const std::string& name) {
     return false;
 }
 
+bool Game::PressReachable(const std::string& name) {
+    engine::Node* n = scene_->Find(name);
+    if (!n) return false;
+    auto reach = FingerReach::Of(*events_, *n);
+    // The bottom panel's buttons slide off the screen with it; a finger
+    // opens the panel first, so they count while its arrow can be tapped.
+    if (reach.result == FingerReach::Result::OffScreen)
+        if (engine::Node* arrow = scene_->Find("SettingsArrow"); arrow && FingerReach::IsUnder(n, *arrow->parent()))
+            reach = FingerReach::Of(*events_, *arrow);
+    return reach.reachable() && PressControl(name);
+}
+
 bool Game::DrawFromStock() {
-    // As a tap on the stock: refused while the table, or the stock, takes no input.
+    // As a tap on the stock: refused while the table, or the stock, takes no
+    // input, and while anything but the table (a pop-up, an advert, a dimmed
+    // screen) would take a tap there.
     engine::Node* stockNode = scene_->Find("Stock");
     auto* stock = stockNode ? stockNode->GetComponent<Stock>() : nullptr;
-    if (!stock || !engine::GroupFader::EffectiveBlocksRaycasts(stockNode)) return false;
+    engine::Node* table = scene_->Find("Table");
+    engine::Node* lifted = scene_->FindWithTag("UndoHolder");
+    if (!stock || !table || !engine::GroupFader::EffectiveBlocksRaycasts(stockNode)) return false;
+    auto reach = FingerReach::Of(*events_, *stockNode);
+    bool onTable = reach.hit && (FingerReach::IsUnder(reach.hit, *table) || (lifted && FingerReach::IsUnder(reach.hit, *lifted)));
+    if (!onTable) return false;
     stock->OnPointerClick(engine::PointerEventData{});
     return true;
 }
@@ -241,23 +297,43 @@ bool Game::CloseOpenPopup() {
     static const std::pair<const char*, const char*> closers[] = {
         {"BuyItemPopup", "CloseBuyItemBtn"}, {"ShopPanel", "CloseShopBtn"},
         {"ExitPopup", "ExitCloseBtn"}, {"OptionsPanel", "CloseOptionsBtn"}, {"NoMoreMovesPopup", "ContinueBtn"}};
+    // Only the top-most: a pop-up under an advert stays.
     for (auto& [popup, button] : closers) {
         engine::Node* n = scene_->Find(popup);
-        if (n && TableProbe::IsShown(*n)) return PressControl(button);
+        if (n && TableProbe::IsShown(*n)) return PressReachable(button);
     }
     if (engine::Node* finish = scene_->Find("FinishPopup"); finish && TableProbe::IsShown(*finish)) {
-        if (auto* popup = finish->GetComponent<GamePopup>()) popup->Close();
+        auto* popup = finish->GetComponent<GamePopup>();
+        if (!popup || !FingerReach::Of(*events_, *finish).reachable()) return false;
+        popup->Close();
         return true;
     }
     return false;
 }
 
+void Game::OnKeyDown(SDL_Keycode key, Uint16 modifiers) {
+    if (key == SDLK_z && (modifiers & KMOD_CTRL)) pendingKeys_.push_back(Key::Undo);
+    else if (key == SDLK_h) pendingKeys_.push_back(Key::Hint);
+    else if (key == SDLK_n) pendingKeys_.push_back(Key::NewGame);
+    else if (key == SDLK_r) pendingKeys_.push_back(Key::Replay);
+    else if (key == SDLK_SPACE) pendingKeys_.push_back(Key::Draw);
+    else if (key == SDLK_ESCAPE) pendingKeys_.push_back(Key::Close);
+}
+
+void Game::HandlePendingKeys() {
+    // Keys wait, like the pointer, while the loop replays time they did not see.
+    if (engine::Input::heldBack()) return;
+    std::vector<Key> keys;
+    keys.swap(pendingKeys_);
+    for (Key key : keys) HandleKey(key);
+}
+
 void Game::HandleKey(Key key) {
     switch (key) {
-        case Key::Undo: PressControl("UndoBtn"); break;
-        case Key::Hint: PressControl("HintBtn"); break;
-        case Key::NewGame: PressControl("NewGameBtn"); break;
-        case Key::Replay: PressControl("ReplayBtn"); break;
+        case Key::Undo: PressReachable("UndoBtn"); break;
+        case Key::Hint: PressReachable("HintBtn"); break;
+        case Key::NewGame: PressReachable("NewGameBtn"); break;
+        case Key::Replay: PressReachable("ReplayBtn"); break;
         case Key::Draw: DrawFromStock(); break;
         case Key::Close: CloseOpenPopup(); break;
     }
@@ -276,54 +352,10 @@ void Game::OnPause(bool paused) {
     ApplicationPauseWatcher::OnApplicationPause(paused);
 }
 
-double Game::IdleWait() const {
-    // Until the next thing due, and at least once a second for the clock label.
-    double wait = 1.0 - std::fmod(double(engine::Time::time), 1.0);
-    if (auto next = scene_->SecondsUntilNextWake()) wait = std::min(wait, double(*next));
-    return std::clamp(wait, 0.001, 1.0);
-}
-
 int Game::RunWindowed() {
-    if (!window_) return 1;
-    const double frame = window_->RefreshInterval();
-    const double ticks = double(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!window_->quitRequested() && !application_.QuitRequested()) {
-        // Something moves (a tween or routine wants the next frame, the
-        // pointer is held): frames at the display rate. Otherwise sleep until
-        // input or the next thing due.
-        bool busy = scene_->WantsNextFrame() || engine::Input::PointerHeld() || engine::Input::PendingCount() > 0;
-        if (busy) {
-            double spent = double(SDL_GetPerformanceCounter() - last) / ticks;
-            // A presented frame may already have waited for the display (vsync);
-            // one that drew nothing must not spin.
-            if (spent < frame) SDL_Delay(Uint32((frame - spent) * 1000.0));
-            window_->PollEvents();
-        } else {
-            window_->WaitEvents(IdleWait());
-        }
-        if (window_->quitRequested()) break;
-        Uint64 now = SDL_GetPerformanceCounter();
-        RunElapsed(double(now - last) / ticks);
-        last = now;
-    }
+    if (!shell_) return 1;
+    shell_->Run();
     return 0;
-}
-
-void Game::RunElapsed(double seconds) {
-    // The frame loop takes at most kMaxFrameTime a frame. An idle sleep is
-    // longer: it is run as several frames so that the clock label, the
-    // timed waits and the delayed messages keep to real time. Longer gaps
-    // (the machine was suspended) are not made up.
-    constexpr double kCatchUp = 1.0;
-    seconds = std::min(seconds, kCatchUp);
-    int frames = std::max(1, int(std::ceil(seconds / engine::Time::kMaxFrameTime - 1e-9)));
-    // Only the last of them is drawn: the others would never be seen.
-    for (int i = 0; i < frames; ++i) {
-        skipDraw_ = i + 1 < frames;
-        loop_->RunFrame(seconds / frames);
-    }
-    skipDraw_ = false;
 }
 
 }  // namespace klondike

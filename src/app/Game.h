@@ -1,6 +1,9 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <SDL.h>
 
 #include "app/CommandLine.h"
 #include "app/GameSceneAssets.h"
@@ -14,19 +17,24 @@
 #include "platform/Http.h"
 #include "platform/FrameLoop.h"
 #include "platform/Network.h"
+#include "platform/RealTimeLoop.h"
 #include "platform/Scene.h"
 #include "platform/SimulatedPointer.h"
+#include "platform/VirtualTimeHost.h"
 
 namespace engine {
+class Shell;
 class Window;
-}
+}  // namespace engine
 
 namespace klondike {
 
 // The running game: the services (preferences in the data folder, files,
 // network, application, audio), the scene of one run with its frame loop and
-// event system, and in windowed mode the window around them. Headless, the
-// clock is manual and frames are stepped by the caller.
+// event system, and in windowed mode the window around them. Frames run
+// through the engine's real-time loop: against the window, or headless on a
+// virtual clock whose frames the caller steps (Step) and whose idle moments
+// it asks for (Idle).
 class Game {
 public:
     explicit Game(GameOptions options);
@@ -41,8 +49,14 @@ public:
     // options, as a fresh start of the program would (the given deck deals again).
     void Restart();
 
-    // Headless: one frame of this many seconds.
+    // Headless: one frame of this many seconds (any length from a 240 Hz
+    // display's to a stalled machine's; the frame loop caps it at 0.1 s).
     void Step(double seconds = 1.0 / 60.0);
+    // Headless: what the windowed loop does when nothing moves for this many
+    // seconds and input then arrives: it sleeps, wakes for whatever is due
+    // (running its frames), and leaves the time since its last frame to be
+    // run, before the input is handed over, by the next Step: the input's frame.
+    void Idle(double seconds);
     // Windowed: the main loop until the window closes or the game quits; the exit status.
     int RunWindowed();
 
@@ -50,7 +64,8 @@ public:
     // would; false when there is none or it does not take input now.
     bool PressControl(const std::string& name);
     // The keyboard shortcuts: Ctrl+Z undo, H hint, N new game, R replay,
-    // Space draws from the stock, Escape closes the open pop-up.
+    // Space draws from the stock, Escape closes the open pop-up. A key acts
+    // only where a finger could press its control at that moment.
     enum class Key { Undo, Hint, NewGame, Replay, Draw, Close };
     void HandleKey(Key key);
     // Screen size (the window's, or the headless screen's).
@@ -68,6 +83,9 @@ public:
     engine::Scene& scene() { return *scene_; }
     engine::FrameLoop& loop() { return *loop_; }
     engine::EventSystem& events() { return *events_; }
+    // The real-time loop the frames run through (the window's, or the virtual clock's).
+    engine::RealTimeLoop& realTime();
+    engine::Window* window() { return window_.get(); }
     engine::Audio& audio() { return *audio_; }
     engine::Prefs& prefs() { return *prefs_; }
     engine::Application& application() { return application_; }
@@ -83,11 +101,13 @@ private:
     void StartRun();
     void EndRun();
     void ResetRunStatics();
+    void StartRealTime();
+    void OnKeyDown(SDL_Keycode key, Uint16 modifiers);
+    void HandlePendingKeys();
+    bool PressReachable(const std::string& name);
     bool DrawFromStock();
     bool CloseOpenPopup();
     void OnPause(bool paused);
-    double IdleWait() const;
-    void RunElapsed(double seconds);
 
     GameOptions options_;
     std::string dataFolder_;
@@ -109,7 +129,14 @@ private:
     std::unique_ptr<engine::FrameLoop> loop_;
     std::unique_ptr<engine::EventSystem> events_;
     engine::SimulatedPointer pointer_;
-    bool skipDraw_ = false;
+    // Windowed: the loop against the window. Headless: the same loop on a virtual clock.
+    std::unique_ptr<engine::Shell> shell_;
+    engine::VirtualTimeHost virtualTime_;
+    std::unique_ptr<engine::RealTimeLoop> headlessLoop_;
+    // An Idle ended with input arriving: the next Step is the input's frame.
+    bool inputAfterIdle_ = false;
+    // Keys pressed since the last input phase, handled in it.
+    std::vector<Key> pendingKeys_;
 };
 
 }  // namespace klondike

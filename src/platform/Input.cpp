@@ -35,6 +35,7 @@ void Input::Track(const PointerEvent& event) {
 std::vector<PointerEvent> Input::BeginFrame() {
     downThisFrame_ = false;
     std::vector<PointerEvent> delivered;
+    if (heldBack_) return delivered;
     // Events pushed while these are handed out wait for the next frame.
     std::deque<PointerEvent> arrived;
     arrived.swap(queue_);
@@ -49,6 +50,7 @@ std::vector<PointerEvent> Input::BeginFrame() {
 void Input::Reset() {
     queue_.clear();
     downThisFrame_ = false;
+    heldBack_ = false;
     held_ = false;
     position_ = glm::vec2(0);
     primaryTouch_ = -1;

@@ -36,6 +36,11 @@ public:
     // Events waiting for the next input phase.
     static size_t PendingCount() { return queue_.size(); }
 
+    // While held back, the input phase hands out nothing and the queue
+    // waits: frames that replay time in which no input had arrived yet.
+    static void SetHeldBack(bool held) { heldBack_ = held; }
+    static bool heldBack() { return heldBack_; }
+
     // Off: only the first touch (touchId 0) counts; other touches are dropped.
     // On: every touch is handed out; the primary pointer is whichever went
     // down first, and the event system follows it alone.
@@ -53,6 +58,7 @@ private:
 
     static inline std::deque<PointerEvent> queue_;
     static inline bool downThisFrame_ = false;
+    static inline bool heldBack_ = false;
     static inline bool held_ = false;
     static inline glm::vec2 position_{0};
     static inline int primaryTouch_ = -1;  // the touch holding the pointer down; -1 when up

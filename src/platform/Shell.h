@@ -1,79 +1,54 @@
 #pragma once
-#include <chrono>
-#include <cstdint>
 #include <functional>
-#include <optional>
-#include <vector>
+
+#include "platform/RealTimeLoop.h"
 
 namespace engine {
 
 class FrameLoop;
-class Scene;
 class Window;
 
-// The desktop main loop: frames against a window, and a loop that does not
-// spin. While anything moves (a routine that wants the next frame, input
-// waiting or the pointer held, something due within a frame, a window that
-// must be drawn again) frames run at the display's rate; otherwise it sleeps
-// in SDL until an event arrives or the next thing is due (the scene's timed
-// waits and delayed messages, and the wake sources the game adds).
-//
-// The shell keeps the time itself and feeds it to FrameLoop::RunFrame: after
-// a sleep it runs as many frames of at most Time::kMaxFrameTime as the
-// elapsed time asks for (so what was due is delivered on time in game time),
-// drawing only the last; time slept with nothing scheduled is dropped.
-class Shell {
+// The desktop main loop: the real-time loop (RealTimeLoop) against a window.
+// It sleeps in SDL while nothing moves, takes the window's events, draws
+// only when the picture changed and paces frames to the display. Building
+// it makes Resources::UnloadUnusedAssets release the window renderer's
+// unused textures.
+class Shell : private RealTimeLoop::Host {
 public:
-    // Seconds until it needs a frame (0: now), or nullopt for "nothing planned".
-    using WakeSource = std::function<std::optional<float>()>;
+    using WakeSource = RealTimeLoop::WakeSource;
 
-    explicit Shell(Window& window);
-    ~Shell();
+    Shell(Window& window, FrameLoop& loop);
+    ~Shell() override;
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
 
-    // An extra reason to stop, besides closing the window and
-    // Application::Current().QuitRequested().
-    void SetQuitCondition(std::function<bool()> quitRequested) { quitCondition_ = std::move(quitRequested); }
-    void AddWakeSource(WakeSource source) { wakeSources_.push_back(std::move(source)); }
+    void SetQuitCondition(std::function<bool()> quitRequested) { loop_.SetQuitCondition(std::move(quitRequested)); }
+    void AddWakeSource(WakeSource source) { loop_.AddWakeSource(std::move(source)); }
 
-    // One turn: sleeps while nothing moves, then runs the frames the elapsed
-    // time asks for and draws if the picture changed. False once it should stop.
-    bool Step(FrameLoop& loop);
-    // Steps until it should stop.
-    void Run(FrameLoop& loop);
+    // One turn of the loop; false once it should stop.
+    bool Step() { return loop_.Step(); }
+    // Steps until the window closes or the game quits.
+    void Run() { loop_.Run(); }
+    // Makes the sleeping loop run a frame; safe from any thread.
+    static void Wake() { RealTimeLoop::Wake(); }
 
-    // Makes the sleeping shell run a frame; safe from any thread (a worker
-    // that has handed a result to the main loop).
-    static void Wake();
-
-    struct Stats {
-        int64_t frames = 0;  // frames run, catching up included
-        int64_t draws = 0;   // pictures presented
-        int64_t sleeps = 0;  // waits for an event or a due time
-    };
-    const Stats& stats() const { return stats_; }
-
-    // The longest single wait, so quit requests from outside are seen.
-    static constexpr double kMaxSleep = 0.5;
+    const RealTimeLoop::Stats& stats() const { return loop_.stats(); }
+    RealTimeLoop& loop() { return loop_; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
-    bool ShouldQuit() const;
-    bool Busy(const Scene& scene) const;
-    std::optional<double> NextDue(const Scene& scene) const;
-    void RunFrames(FrameLoop& loop, double seconds);
-    bool Draw(const Scene& scene);
-    void Pace(Clock::time_point frameStart, bool presented) const;
+    double Now() override;
+    void WaitForEvent(double seconds) override;
+    void PollEvents() override;
+    bool Present(const Scene& scene) override;
+    bool RedrawRequested() override;
+    bool PresentWaitsForRefresh() override;
+    void Delay(double seconds) override;
+    double RefreshInterval() override { return interval_; }
+    bool QuitRequested() override;
 
     Window& window_;
-    std::function<bool()> quitCondition_;
-    std::vector<WakeSource> wakeSources_;
     double interval_;
-    bool started_ = false;
-    Clock::time_point lastFrame_;
-    Stats stats_;
+    RealTimeLoop loop_;
 };
 
 }  // namespace engine

@@ -33,6 +33,8 @@ TEST_F(GameKeysTest, ShortcutsDoWhatTheirControlsDo) {
     game->HandleKey(Key::Close);
     Step(2);
     EXPECT_FALSE(game->scene().Find("OptionsPanel"));
+    // The dimmed screen fades out after the panel; until then it takes taps.
+    Step(30);
 
     game->HandleKey(Key::NewGame);
     ASSERT_TRUE(Settle());

@@ -126,7 +126,8 @@ namespace {
 // Exit: with no network and no cached catalogue the game just quits; with
 // a catalogue it shows the exit pop-up over the dimmed table.
 TEST(GameFlowE2E, ExitQuitsOfflineOrShowsTheExitPopUp) {
-    std::string exit = "settle\npress SettingsArrow\nframes 12\npress ExitBtn\nframes 15\ndump\n";
+    // The bottom panel is shut first, then opened for its exit button.
+    std::string exit = "settle\n" + ShutSettings() + "press SettingsArrow\nframes 12\npress ExitBtn\nframes 15\ndump\n";
     Klondike bare;
     RunResult quit = bare.Run(exit, {"--offline"});
     EXPECT_EQ(quit.exitCode, 0) << quit.err;

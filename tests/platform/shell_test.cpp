@@ -61,7 +61,7 @@ protected:
         card->AddComponent<Image>()->color = {1, 0, 0, 1};
         // What the event system does in the input phase: take the queued pointer events.
         loop.AddInputHook([] { Input::BeginFrame(); });
-        shell = std::make_unique<Shell>(*window);
+        shell = std::make_unique<Shell>(*window, loop);
         shell->SetQuitCondition([this] { return stop; });
     }
     void TearDown() override {
@@ -77,7 +77,7 @@ protected:
     }
     // Steps until pred holds (or a generous number of turns passed).
     void StepUntil(const std::function<bool()>& pred, int maxSteps = 200) {
-        for (int i = 0; i < maxSteps && !pred(); ++i) ASSERT_TRUE(shell->Step(loop));
+        for (int i = 0; i < maxSteps && !pred(); ++i) ASSERT_TRUE(shell->Step());
     }
 
     std::optional<std::string> oldDriver;
@@ -91,7 +91,7 @@ protected:
 };
 
 TEST_F(ShellTest, TheFirstTurnRunsAFrameAndDrawsIt) {
-    ASSERT_TRUE(shell->Step(loop));
+    ASSERT_TRUE(shell->Step());
     EXPECT_EQ(shell->stats().frames, 1);
     EXPECT_EQ(shell->stats().draws, 1);
     EXPECT_EQ(Time::frameCount, 1);
@@ -99,7 +99,7 @@ TEST_F(ShellTest, TheFirstTurnRunsAFrameAndDrawsIt) {
 
 TEST_F(ShellTest, IdleItSleepsUntilWhatIsDueAndDeliversItOnTimeInGameTime) {
     auto* alarm = canvasRoot->AddComponent<Alarm>();
-    ASSERT_TRUE(shell->Step(loop));
+    ASSERT_TRUE(shell->Step());
     alarm->Invoke("Ring", 0.5f);
     float askedAt = Time::time;
     auto before = shell->stats();
@@ -116,7 +116,7 @@ TEST_F(ShellTest, IdleItSleepsUntilWhatIsDueAndDeliversItOnTimeInGameTime) {
 }
 
 TEST_F(ShellTest, WakeSourcesBringTheNextFrame) {
-    ASSERT_TRUE(shell->Step(loop));
+    ASSERT_TRUE(shell->Step());
     float dueIn = 0.2f;
     int64_t framesBefore = shell->stats().frames;
     shell->AddWakeSource([&]() -> std::optional<float> {
@@ -128,19 +128,19 @@ TEST_F(ShellTest, WakeSourcesBringTheNextFrame) {
 }
 
 TEST_F(ShellTest, AnEventThatMeansNothingRunsNoFrame) {
-    ASSERT_TRUE(shell->Step(loop));
+    ASSERT_TRUE(shell->Step());
     SDL_Event hover{};
     hover.type = SDL_MOUSEMOTION;  // no button held
     SDL_PushEvent(&hover);
     int64_t frames = shell->stats().frames;
-    ASSERT_TRUE(shell->Step(loop));
+    ASSERT_TRUE(shell->Step());
     EXPECT_EQ(shell->stats().frames, frames);
 }
 
 TEST_F(ShellTest, WhileARoutineWantsFramesEveryTurnRunsOneAndUnchangedPicturesAreNotPresented) {
     auto* spinner = canvasRoot->AddComponent<Spinner>();
-    ASSERT_TRUE(shell->Step(loop));
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(shell->Step(loop));
+    ASSERT_TRUE(shell->Step());
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(shell->Step());
     EXPECT_EQ(shell->stats().frames, 6);
     EXPECT_EQ(shell->stats().sleeps, 0);
     EXPECT_EQ(shell->stats().draws, 1);
@@ -148,41 +148,41 @@ TEST_F(ShellTest, WhileARoutineWantsFramesEveryTurnRunsOneAndUnchangedPicturesAr
 }
 
 TEST_F(ShellTest, APressKeepsFramesComingUntilTheRelease) {
-    ASSERT_TRUE(shell->Step(loop));
+    ASSERT_TRUE(shell->Step());
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.x = 10, e.button.y = 10;
     SDL_PushEvent(&e);
-    ASSERT_TRUE(shell->Step(loop));
+    ASSERT_TRUE(shell->Step());
     EXPECT_TRUE(Input::PointerHeld());
     int64_t frames = shell->stats().frames;
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(shell->Step(loop));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(shell->Step());
     EXPECT_EQ(shell->stats().frames, frames + 3);
     EXPECT_EQ(shell->stats().sleeps, 0);
     e.type = SDL_MOUSEBUTTONUP;
     SDL_PushEvent(&e);
-    ASSERT_TRUE(shell->Step(loop));
+    ASSERT_TRUE(shell->Step());
     EXPECT_FALSE(Input::PointerHeld());
 }
 
 TEST_F(ShellTest, ItStopsWhenTheWindowClosesOrTheGameAsks) {
-    ASSERT_TRUE(shell->Step(loop));
+    ASSERT_TRUE(shell->Step());
     stop = true;
-    EXPECT_FALSE(shell->Step(loop));
+    EXPECT_FALSE(shell->Step());
     stop = false;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    shell->Run(loop);  // returns
+    shell->Run();  // returns
     EXPECT_TRUE(window->quitRequested());
 }
 
 TEST_F(ShellTest, WakeFromAnotherThreadRunsAFrame) {
-    ASSERT_TRUE(shell->Step(loop));
+    ASSERT_TRUE(shell->Step());
     int64_t frames = shell->stats().frames;
     std::thread([] { Shell::Wake(); }).join();
-    ASSERT_TRUE(shell->Step(loop));
+    ASSERT_TRUE(shell->Step());
     EXPECT_EQ(shell->stats().frames, frames + 1);
 }
 
