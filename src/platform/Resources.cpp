@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "platform/Node.h"
+#include "platform/Sprites.h"
 
 namespace engine {
 
@@ -59,6 +60,9 @@ std::optional<std::string> Resources::LoadText(const std::string& name) {
 }
 
 void Resources::UnloadUnusedAssets() {
+    // Decoded pictures nobody holds go with or without a renderer; a
+    // renderer's hook drops its textures of them (and its text) too.
+    Sprites::ReleaseUnused();
     if (UnloadHook()) UnloadHook()();
 }
 

@@ -9,7 +9,7 @@
 namespace klondike {
 
 namespace {
-constexpr float kLongestShownTime = 5940.0f;  // 99 minutes; beyond it the clock shows "∞"
+constexpr double kLongestShownTime = 5940.0;  // 99 minutes; beyond it the clock shows "∞"
 
 void SetLabel(engine::Text* label, std::string text) {
     if (label) label->SetText(std::move(text));
@@ -52,7 +52,7 @@ void MatchStatistics::AddScore(int amount) { SetScore(score_ + amount); }
 
 void MatchStatistics::StopTime() { timeRun = false; }
 void MatchStatistics::StartTime() { timeRun = true; }
-float MatchStatistics::GetGameTime() const { return totalTime - startTime; }
+double MatchStatistics::GetGameTime() const { return totalTime - startTime; }
 bool MatchStatistics::IsVegasGame() const { return scoreType == ScoreType::vegas; }
 std::string MatchStatistics::GetStringScoreType() const { return std::string(Name(scoreType)); }
 
@@ -83,13 +83,13 @@ void MatchStatistics::ResetState() {
 
 void MatchStatistics::ShowTime() {
     if (!timeRun) return;
-    totalTime += engine::Time::deltaTime;
+    totalTime += double(engine::Time::deltaTime);
     SetLabel(timeText, "Time: " + TimeText(totalTime - startTime));
 }
 
-std::string MatchStatistics::TimeText(float seconds) {
+std::string MatchStatistics::TimeText(double seconds) {
     if (seconds > kLongestShownTime) return "∞";
-    return TimeToString::GetTimeStringMSFormat(seconds);
+    return TimeToString::GetTimeStringMSFormat(float(seconds));
 }
 
 void MatchStatistics::RefreshPointsText() {

@@ -26,15 +26,16 @@ public:
     int moves() const { return moves_; }
     void SetMoves(int value);
     ScoreType scoreType = ScoreType::normal;
-    float startTime = 0;
-    float totalTime = 0;
+    // Seconds in double: a float sum of 1/60 s frames runs ~12 s late by 99 minutes.
+    double startTime = 0;
+    double totalTime = 0;
     bool timeRun = true;
     std::string info;
 
     void AddScore(int amount);
     void StopTime();
     void StartTime();
-    float GetGameTime() const;
+    double GetGameTime() const;
     bool IsVegasGame() const;
     std::string GetStringScoreType() const;
     void OnNormalScoreToggleSetting(bool state);
@@ -45,7 +46,7 @@ public:
     void ShowFinalInfo();
     void RefreshPointsText();
     void RefreshMovesText();
-    static std::string TimeText(float seconds);  // "∞" beyond 99 minutes
+    static std::string TimeText(double seconds);  // "∞" beyond 99 minutes
 
     void Awake() override;
     void Update() override;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <chrono>
 #include <thread>
 
 #include "platform/Canvas.h"
@@ -184,6 +185,40 @@ TEST_F(ShellTest, WakeFromAnotherThreadRunsAFrame) {
     std::thread([] { Shell::Wake(); }).join();
     ASSERT_TRUE(shell->Step());
     EXPECT_EQ(shell->stats().frames, frames + 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A press that ends a sleep is handed over in a frame of at most one display
+// interval, after frames that ran the time slept: what it starts plays from
+// its first frame, and the game clock still kept the time.
+TEST_F(ShellTest, InputThatEndsASleepComesAfterTheSleptTimeInAShortFrame) {
+    ASSERT_TRUE(shell->Step());
+    float pressDelta = -1, pressAt = -1;
+    loop.AddInputHook([&] {
+        if (Input::PrimaryPointerDownThisFrame()) pressDelta = Time::unscaledDeltaTime, pressAt = Time::unscaledTime;
+    });
+    // Something is planned a while off, as the clock label always is.
+    shell->AddWakeSource([]() -> std::optional<float> { return 5.0f; });
+    float before = Time::unscaledTime;
+    std::thread finger([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 10, e.button.y = 10;
+        SDL_PushEvent(&e);
+    });
+    StepUntil([&] { return pressAt >= 0; }, 20);
+    finger.join();
+    ASSERT_GE(pressAt, 0.0f) << "the press never arrived";
+    EXPECT_LE(pressDelta, float(window->RefreshInterval()) + 1e-3f);
+    EXPECT_GE(pressAt - before, 0.39f) << "the time slept was not run before the press";
+    EXPECT_GE(shell->stats().sleeps, 1);
 }
 
 }  // namespace

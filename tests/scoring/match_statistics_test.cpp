@@ -115,6 +115,23 @@ TEST_F(MatchStatisticsTest, ClockLabelAtTheNinetyNineMinuteBoundary) {
     EXPECT_EQ(TimeLabel(), "Time: ∞");
 }
 
+// The clock sums one frame time per frame for 99 minutes: whatever the
+// frame rate, the label turns to "∞" on the first frame past 5940 s of
+// frames, not seconds later (a float sum of 1/60 s frames ran 12 s late).
+TEST_F(MatchStatisticsTest, ClockTurnsToInfinityWhenNinetyNineMinutesOfFramesHavePassed) {
+    for (double frame : {1.0 / 144.0, 1.0 / 60.0, 1.0 / 30.0, 0.1}) {
+        clock.SetStep(frame);
+        stats->ResetState();
+        constexpr double kSlack = 1e-3;  // the float frame time's own rounding, summed
+        long long k = 0;
+        for (; (k + 1) * frame < 5940.0 - kSlack; ++k) Step();
+        EXPECT_NE(TimeLabel(), "Time: ∞") << "frame " << frame << " s, at " << k * frame << " s";
+        for (; k * frame <= 5940.0 + kSlack; ++k) Step();
+        EXPECT_EQ(TimeLabel(), "Time: ∞") << "frame " << frame << " s, at " << k * frame << " s";
+        EXPECT_NEAR(stats->GetGameTime(), k * frame, kSlack) << "frame " << frame << " s";
+    }
+}
+
 TEST_F(MatchStatisticsTest, WinSummaryHasThreeLinesInEveryMode) {
     const struct {
         ScoreType type;

@@ -1,0 +1,85 @@
+// The game in a real (offscreen) window: its frames run through the engine's
+// one real-time loop, which installs what the window's renderer offers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Game.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/MemoryHttp.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "platform/TextCache.h"
+#include "platform/Window.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("SDL_VIDEODRIVER")) oldDriver = old;
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        engine::Log::SetEcho(false);
+        std::string pattern = (std::filesystem::temp_directory_path() / "klondike-window-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) dataDir = made;
+        klondike::GameOptions options;
+        options.seed = 1;
+        options.dataDir = dataDir;
+        options.assets = KLONDIKE_ASSETS;
+        options.offline = true;
+        game = std::make_unique<klondike::Game>(options);
+        if (!game->Start()) GTEST_SKIP() << "no offscreen video driver";
+    }
+    void TearDown() override {
+        game.reset();
+        engine::Log::SetEcho(true);
+        std::error_code ec;
+        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+        if (oldDriver) ::setenv("SDL_VIDEODRIVER", oldDriver->c_str(), 1);
+        else ::unsetenv("SDL_VIDEODRIVER");
+    }
+
+    std::optional<std::string> oldDriver;
+    std::string dataDir;
+    std::unique_ptr<klondike::Game> game;
+};
+
+// Drawing the table fills the renderer's text cache; releasing unused
+// assets (as a new deal and a theme change do) empties it, and the next
+// picture is drawn again.
+TEST_F(GameWindowTest, ReleasingUnusedAssetsReachesTheWindowsRenderer) {
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(game->realTime().Step());
+    ASSERT_GT(game->realTime().stats().draws, 0);
+    engine::Renderer& renderer = game->window()->renderer();
+    ASSERT_GT(renderer.textCache().size(), 0u);
+    engine::Resources::UnloadUnusedAssets();
+    EXPECT_EQ(renderer.textCache().size(), 0u);
+    EXPECT_TRUE(renderer.Prepare(game->scene()));
+}
+
+}  // namespace
+
+// Finished downloads and advert events reach the game in the input phase
+// before the pointer's events of the same frame.
+class InputPhaseOrderTest : public GameFixture {};
+
+TEST_F(InputPhaseOrderTest, DownloadsAreHandedOverBeforeThePointersEvents) {
+    StartGame();
+    ASSERT_TRUE(Settle());
+    auto* http = dynamic_cast<engine::MemoryHttp*>(&engine::Http::Current());
+    ASSERT_TRUE(http);
+    std::optional<size_t> pointerEventsWaiting;
+    http->Get("http://127.0.0.1/none", false, [&](const engine::HttpResult&) {
+        pointerEventsWaiting = engine::Input::PendingCount();
+    });
+    game->TapAt({5, 5});
+    ASSERT_TRUE(pointerEventsWaiting);
+    EXPECT_EQ(*pointerEventsWaiting, 2u) << "the pointer's press and release were taken first";
+}
