@@ -191,4 +191,9 @@ TEST_F(GameKeysTest, UndoBehindTheWinPopUpIsRefusedAndTheRewardIsPaidOnce) {
     for (int f = 1; f <= 4; ++f) onFoundations += Codes("Foundation" + std::to_string(f)).size();
     EXPECT_EQ(onFoundations, 52u);
     EXPECT_EQ(klondike::CoinManager::Coins(), coins + 50);
+    // Escape still closes the pop-up itself: it is the top-most.
+    game->HandleKey(Key::Close);
+    Step(60);
+    engine::Node* popup = game->scene().Find("FinishPopup");
+    EXPECT_FALSE(popup && klondike::TableProbe::IsShown(*popup));
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CardCodes.h"
+#include "app/FingerReach.h"
 #include "app/Game.h"
 #include "app/TableProbe.h"
 #include "cards/Card.h"
@@ -115,8 +116,19 @@ protected:
     }
     void Tap(const std::string& target) { game->TapAt(PointOf(target)); }
     void Drag(const std::string& from, const std::string& to) { game->DragBetween(PointOf(from), PointOf(to)); }
-    // Presses a shown control by object name; false when it did not take the press.
-    bool Press(const std::string& name) { return game->PressControl(name); }
+    // Presses a shown control by object name; false when it did not take the
+    // press. A control no finger could press now (covered, slid off the
+    // screen) fails the test: input a player cannot give proves nothing.
+    bool Press(const std::string& name) {
+        if (engine::Node* n = game->scene().Find(name)) {
+            auto reach = klondike::FingerReach::Of(game->events(), *n);
+            if (reach.result != klondike::FingerReach::Result::NotShown && !reach.reachable()) {
+                ADD_FAILURE() << "a finger cannot press " << name << ": " << reach.Reason();
+                return false;
+            }
+        }
+        return game->PressControl(name);
+    }
     // Taps the centre of a named object through the event system, as a finger would.
     void TapObject(const std::string& name) {
         engine::Node* n = game->scene().Find(name);
