@@ -20,6 +20,7 @@
 #include "piles/Stock.h"
 #include "piles/Tableau.h"
 #include "piles/Waste.h"
+#include "platform/FrameJitter.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "scoring/MatchStatistics.h"
@@ -75,6 +76,14 @@ protected:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) game->Step();
     }
+    // Frames of uneven length, as a real machine gives them (1/240..1/15 s,
+    // the fixture's jitter sequence, seeded like the run).
+    void StepJittered(int frames = 1) {
+        for (int i = 0; i < frames; ++i) game->Step(jitter.Next());
+    }
+    // What the windowed loop does when nothing moves for this long and input
+    // then arrives; the next Step (the input's frame) runs the rest first.
+    void Idle(double seconds) { game->Idle(seconds); }
     // Frames until the table rests; false after maxSeconds of game time.
     bool Settle(float maxSeconds = 30.0f) {
         float until = engine::Time::time + maxSeconds;
@@ -144,4 +153,5 @@ protected:
 
     std::string dataDir;
     std::unique_ptr<klondike::Game> game;
+    engine::FrameJitter jitter{1};
 };
