@@ -5,8 +5,9 @@
 // and a refused line stops the script with one message naming it.
 //
 // Kept out of the fuzzer's reach: `shot`, which writes a picture to any
-// path the input names, and long waits (`frames` over 120, `wait` over 2 s,
-// more than two `settle`), so that one input stays a fraction of a second.
+// path the input names, and long waits (`frames` over 120, jittered or not,
+// `wait` or `idle` over 2 s, more than two `settle`), so that one input stays
+// a fraction of a second.
 #include <unistd.h>
 
 #include <charconv>
@@ -96,8 +97,8 @@ bool Allowed(const std::string& line, int& settles) {
     const std::string& command = words[0];
     if (command == "shot") return false;
     if (command == "settle") return ++settles <= kMaxSettles;
-    if (command == "frames" && words.size() == 2) return Number(words[1]) <= double(kMaxFrames);
-    if (command == "wait" && words.size() == 2) return Number(words[1]) <= kMaxWait;
+    if (command == "frames" && words.size() >= 2) return Number(words[1]) <= double(kMaxFrames);
+    if ((command == "wait" || command == "idle") && words.size() == 2) return Number(words[1]) <= kMaxWait;
     return true;
 }
 
