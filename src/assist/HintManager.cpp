@@ -2,6 +2,7 @@
 
 #include "assist/HintDimScreen.h"
 #include "cards/Card.h"
+#include "cards/CardRules.h"
 #include "common/Constants.h"
 #include "motion/AnimationQueueController.h"
 #include "motion/Timer.h"
@@ -72,7 +73,7 @@ void HintManager::TryHint() {
 bool HintManager::CardsAreInTheSameColor(const Card* c1, const Card* c2) { return c1->cardColor == c2->cardColor; }
 
 bool HintManager::CardHasNextValue(const Card* previousCard, const Card* nextCard) {
-    return int(previousCard->cardValue) == int(nextCard->cardValue) + 1;
+    return IsOneRankAbove(*previousCard, *nextCard);
 }
 
 bool HintManager::CardsHaveDifferentParents(const engine::Node* p1, const engine::Node* p2) { return p1 != p2; }
@@ -120,7 +121,7 @@ void HintManager::AddFoundationMoves(const std::vector<Card*>& cards) {
         }
         if (!p.possibleCardsFoundation) continue;
         for (Card* top : *p.possibleCardsFoundation) {
-            if (!top || !CardsAreInTheSameColor(card, top) || !CardHasNextValue(card, top)) continue;
+            if (!top || !FitsOnFoundation(*top, *card)) continue;
             if (!CardsHaveDifferentParents(pile, PileOf(top))) continue;
             hintMoves.push_back({card, glm::vec3(0), top->node(), false, nullptr});
         }
@@ -144,7 +145,7 @@ void HintManager::AddTableauMoves(const std::vector<Card*>& cards) {
         const Card* cameFrom = card->lastGoodParametres.lastCardAbove.Get();
         for (Card* top : *p.possibleOnTopCardsTableau) {
             if (!top || top->isCarryingCards()) continue;
-            if (top->isRed() == card->isRed() || !CardHasNextValue(top, card)) continue;
+            if (!FitsOnTableau(*top, *card)) continue;
             // Never suggest undoing the move that was just made.
             if (!CardsHaveDifferentParents(pile, PileOf(top)) || top == cameFrom) continue;
             glm::vec3 offset = glm::vec3(0, -1, 0) * CalculateCardsOffset(top->size.y);

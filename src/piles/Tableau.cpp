@@ -1,6 +1,7 @@
 #include "piles/Tableau.h"
 
 #include "cards/Card.h"
+#include "cards/CardRules.h"
 #include "common/Constants.h"
 #include "piles/Foundation.h"
 #include "piles/Waste.h"
@@ -34,7 +35,7 @@ bool Tableau::TryPutDroppedCardOnLastCard(const Card* droppedCard) const {
     if (node()->childCount() == 0) return false;
     const Card* top = node()->GetChild(node()->childCount() - 1)->GetComponent<Card>();
     if (!top) return false;
-    return top->isRed() != droppedCard->isRed() && int(top->cardValue) == int(droppedCard->cardValue) + 1;
+    return FitsOnTableau(*top, *droppedCard);
 }
 
 bool Tableau::TryPutDroppedCardOnEmptyStack(const Card* droppedCard) const {

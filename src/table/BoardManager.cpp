@@ -10,6 +10,7 @@
 #include "assist/Autocomplete.h"
 #include "assist/HintManager.h"
 #include "cards/Card.h"
+#include "cards/CardRules.h"
 #include "common/Constants.h"
 #include "motion/AnimationQueueController.h"
 #include "piles/Foundation.h"
@@ -296,8 +297,7 @@ bool BoardManager::CheckIfCardFitToAnyAvailablePlace(const Card* cardToFit, cons
     for (int index : Constants::availableCardsIndexes) {
         if (size_t(index) >= cards.size() || !cards[size_t(index)]) continue;
         const Card* place = cards[size_t(index)];
-        if (place->isRed() != cardToFit->isRed() && int(place->cardValue) == int(cardToFit->cardValue) + 1)
-            return true;
+        if (FitsOnTableau(*place, *cardToFit)) return true;
     }
     return false;
 }
