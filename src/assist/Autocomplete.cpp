@@ -2,6 +2,7 @@
 
 #include "cards/Card.h"
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "piles/Stock.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -74,7 +75,7 @@ void Autocomplete::OnHide() { ChangeVisibility(false); }
 void Autocomplete::ResetState() { canShowAgain = true; }
 
 bool Autocomplete::OnMessage(const std::string& message, const engine::MessageArg&) {
-    if (message != "ResetState") return false;
+    if (message != Messages::ResetState) return false;
     ResetState();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "cards/Card.h"
 #include "cards/CardRules.h"
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
 #include "motion/Timer.h"
 #include "motion/TweenAnimator.h"
@@ -289,7 +290,7 @@ void HintManager::FinishHintAnim() {
 }
 
 bool HintManager::OnMessage(const std::string& message, const engine::MessageArg&) {
-    if (message != "ResetState") return false;
+    if (message != Messages::ResetState) return false;
     // A new deal during a show: the card resets drop the landing the show
     // waits for, so the show is abandoned here, or the dimmer would stay dark
     // over the table. The queue is reset right after this broadcast and the

@@ -112,7 +112,6 @@ private:
     std::vector<InvokeEntry> invokes_;
     std::vector<Weak<Node>> destroyQueue_;
     std::uint64_t nextRoutineId_ = 1;
-    Scene* previous_ = nullptr;
 };
 
 template <class T>

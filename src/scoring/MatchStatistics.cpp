@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "platform/Time.h"
 #include "scoring/TimeToString.h"
 
@@ -28,7 +29,7 @@ void MatchStatistics::OnDestroy() {
 void MatchStatistics::Update() { ShowTime(); }
 
 bool MatchStatistics::OnMessage(const std::string& message, const engine::MessageArg&) {
-    if (message != "ResetState") return false;
+    if (message != Messages::ResetState) return false;
     ResetState();
     return true;
 }

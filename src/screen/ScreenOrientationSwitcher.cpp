@@ -2,6 +2,7 @@
 
 #include "assist/HintManager.h"
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "motion/Timer.h"
 #include "motion/TweenAnimator.h"
 #include "platform/Log.h"
@@ -126,7 +127,7 @@ void ScreenOrientationSwitcher::SwitchScreenToLandscape() {
     isPortrait = false;
     if (hintManager) hintManager->isInHintMode = false;
     // Running flights and shakes were aimed at the old layout.
-    BroadcastMessage("StopCardAnim", {}, true);
+    BroadcastMessage(Messages::StopCardAnim, {}, true);
 
     if (tableauTransform) tableauTransform->SetAnchoredPosition({tableauPositionX + kLandscapeTableauShiftX,
                                                                   kLandscapeTableauY});
@@ -153,7 +154,7 @@ void ScreenOrientationSwitcher::SwitchScreenToPortrait() {
     cooldown = true;
     isPortrait = true;
     if (hintManager) hintManager->isInHintMode = false;
-    BroadcastMessage("StopCardAnim", {}, true);
+    BroadcastMessage(Messages::StopCardAnim, {}, true);
 
     if (tableauTransform) tableauTransform->SetAnchoredPosition({tableauPositionX, kPortraitTableauY});
     for (auto* group : tableauLayoutGroups) group->SetSpacing(Constants::TABLEAU_SPACING);
@@ -173,7 +174,7 @@ void ScreenOrientationSwitcher::SwitchScreenToPortrait() {
 }
 
 bool ScreenOrientationSwitcher::OnMessage(const std::string& message, const engine::MessageArg&) {
-    if (message != "EndCooldown") return false;
+    if (message != Messages::EndCooldown) return false;
     EndCooldown();
     return true;
 }
@@ -187,7 +188,7 @@ void ScreenOrientationSwitcher::StartCooldownTimer() {
     if (!TweenAnimator::instance) {
         // Without the shared animator a Timer would never fire and the
         // switcher would stay deaf to the device for good.
-        Invoke("EndCooldown", kCooldownTime);
+        Invoke(Messages::EndCooldown, kCooldownTime);
         return;
     }
     engine::Weak<ScreenOrientationSwitcher> self(this);

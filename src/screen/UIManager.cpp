@@ -1,5 +1,6 @@
 #include "screen/UIManager.h"
 
+#include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
 #include "platform/GroupFader.h"
 #include "platform/Log.h"
@@ -58,7 +59,7 @@ void UIManager::ShowTopBar(bool shown) {
 }
 
 void UIManager::ResetGameState() {
-    BroadcastMessage("ResetState", {}, true);
+    BroadcastMessage(Messages::ResetState, {}, true);
     // The queue is not a receiver of the broadcast: it is reset directly,
     // after everything else has dropped its running work.
     if (!animationQueueController) return;

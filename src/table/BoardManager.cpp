@@ -12,6 +12,7 @@
 #include "cards/Card.h"
 #include "cards/CardRules.h"
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
 #include "piles/Foundation.h"
 #include "piles/Stock.h"
@@ -108,11 +109,11 @@ void BoardManager::OnDestroy() {
 }
 
 bool BoardManager::OnMessage(const std::string& message, const engine::MessageArg&) {
-    if (message == "ResetState") {
+    if (message == Messages::ResetState) {
         ResetState();
         return true;
     }
-    if (message == "UnlockBoard") {
+    if (message == Messages::UnlockBoard) {
         UnlockBoard();
         return true;
     }
@@ -544,7 +545,7 @@ void BoardManager::ToggleWinningDealOnOff() {
 
 void BoardManager::LockBoardForOneFrame() {
     LockBoard();
-    Invoke("UnlockBoard", engine::Time::fixedDeltaTime);
+    Invoke(Messages::UnlockBoard, engine::Time::fixedDeltaTime);
 }
 
 void BoardManager::LockBoard() {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cards/CardSpriteHolder.h"
+#include "common/Messages.h"
 #include "platform/Base64.h"
 #include "platform/Image.h"
 #include "platform/Images.h"
@@ -192,14 +193,14 @@ void ThemeManager::BroadcastToCards(const std::string& message) {
 
 void ThemeManager::ChangeCardFaces(int i) {
     CardSpriteHolder::cardFace = i;
-    BroadcastToCards("RefreshCardFaces");
+    BroadcastToCards(Messages::RefreshCardFaces);
     UserPrefs::SetCardFace(i);
     UpdateUI();
 }
 
 void ThemeManager::ChangeCardBacks(int i) {
     CardSpriteHolder::cardBack = i;
-    BroadcastToCards("RefreshCardBack");
+    BroadcastToCards(Messages::RefreshCardBack);
     UserPrefs::SetCardBack(i);
     UpdateUI();
 }

@@ -5,6 +5,7 @@
 
 #include "cards/Card.h"
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
 #include "piles/Stock.h"
 #include "piles/Waste.h"
@@ -37,7 +38,7 @@ void SaveManager::OnDestroy() {
 }
 
 bool SaveManager::OnMessage(const std::string& message, const engine::MessageArg&) {
-    if (message != "ResetState") return false;
+    if (message != Messages::ResetState) return false;
     // The card resets drop the landings a running undo waits for, so it would
     // never end and would still count as running. Its callbacks go inert here.
     // The snapshots describe the deal that ends, and are recorded in the order
@@ -210,7 +211,7 @@ void SaveManager::RestoreCard(Card* card, const CardInfo& info) {
         cardNode->SetPosition({now.x, recorded.y, now.z});
     }
     // 6. Let the pile lay itself out again.
-    if (engine::Node* parent = cardNode->parent()) parent->SendMessage("RefreshZone", {}, false);
+    if (engine::Node* parent = cardNode->parent()) parent->SendMessage(Messages::RefreshZone, {}, false);
 }
 
 bool SaveManager::CheckIfCardNeedRotateAnim(Card* card, const CardInfo& info) {
