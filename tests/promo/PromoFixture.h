@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Ads.h"
+#include "ads/Ads.h"
+#include "ads/HeadlessAds.h"
 #include "platform/Application.h"
 #include "platform/CurlHttp.h"
 #include "platform/Files.h"
-#include "platform/HeadlessAds.h"
 #include "platform/Http.h"
 #include "platform/Images.h"
 #include "platform/MemoryPrefs.h"
