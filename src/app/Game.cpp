@@ -74,12 +74,12 @@ std::string Game::FindAssetFolder(const std::string& given) {
 }
 
 bool Game::Start() {
-    // 1. Where things live.
+    // Where things live.
     dataFolder_ = options_.dataDir.empty() ? engine::Files::DefaultDataFolder() : options_.dataDir;
     assetFolder_ = FindAssetFolder(options_.assets);
     assets_ = GameSceneAssets::Load(assetFolder_);
 
-    // 2. The services every run shares.
+    // The services every run shares.
     files_ = std::make_unique<engine::Files>(dataFolder_);
     engine::Files::SetCurrent(files_.get());
     network_.SetForcedOffline(options_.offline);
@@ -100,7 +100,7 @@ bool Game::Start() {
     }
     engine::Ads::SetCurrent(ads_.get());
 
-    // 3. The screen: a window, or a headless screen on a manual clock.
+    // The screen: a window, or a headless screen on a manual clock.
     if (options_.headless) {
         engine::Screen::SetSize(options_.width, options_.height);
         clock_ = std::make_unique<engine::ManualClock>(1.0 / 60.0);

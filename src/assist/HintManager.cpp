@@ -89,23 +89,22 @@ float HintManager::CalculateCardsOffset(float cardHeight) {
 // ---------------------------------------------------------------- search
 
 bool HintManager::SearchForPossibilitiesOfMove(bool searchAllStockAndWaste) {
-    // 1.
+    // A fresh look at the table: what lies where now, and no moves yet.
     hintPossibilities = std::make_unique<HintPossibilities>(searchAllStockAndWaste);
     hintMoves.clear();
     const HintPossibilities& p = *hintPossibilities;
     static const std::vector<Card*> none;
-    // 2. The waste.
+    // The waste.
     AddFoundationMoves(p.possibleWasteCards.value_or(none));
     AddTableauMoves(p.possibleWasteCards.value_or(none));
-    // 3. The whole stock, for the no-more-moves check.
+    // The whole stock, for the no-more-moves check.
     if (searchAllStockAndWaste) {
         AddFoundationMoves(p.possibleStockCards.value_or(none));
         AddTableauMoves(p.possibleStockCards.value_or(none));
     }
-    // 4., 5. The columns.
+    // The columns.
     AddFoundationMoves(p.possibleOnTopCardsTableau.value_or(none));
     AddTableauMoves(p.possibleCardsTableau.value_or(none));
-    // 6.
     return !hintMoves.empty();
 }
 
@@ -167,19 +166,19 @@ void HintManager::OnHint() {
         if (animationQueueController) animationQueueController->CastNextAnimation();
         return;
     }
-    // 1., 2.
+    // The table holds still while the moves are looked for.
     if (board) board->LockBoard();
     SearchForPossibilitiesOfMove(false);
-    // 3. No move on the table: point at the stock.
+    // No move on the table: point at the stock.
     if (hintMoves.empty()) AddStockHint();
-    // 4.
+    // Nothing at all to suggest: say so, and let the queue go on.
     if (hintMoves.empty()) {
         engine::Log::Info("No hints!");
         if (board) board->UnlockBoard();
         if (animationQueueController) animationQueueController->CastNextAnimation();
         return;
     }
-    // 5.
+    // Dim the table and start the show.
     if (dimScreen) dimScreen->MakeScreenDark(kDarkDim);
     if (animationQueueController) animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
     isInHintMode = true;
@@ -237,13 +236,13 @@ bool HintManager::IsCardHeld() const {
 void HintManager::ShowCardMove(const HintMove& move) {
     Card* card = move.card;
     engine::Node* pile = card->node()->parent();
-    // 1.-3.
+    // The card (with the run on it, for a column move) remembers where it comes back to.
     currentCard = card;
     if (move.parentCardsBelow) card->ParentCardsBelow();
     card->SetReturnPoint(pile, move.offset);
     if (undoHolder) card->node()->SetParent(undoHolder, true);
     PlayPickSound();
-    // 4. A card may keep its finish callback after it ran; only this landing
+    // A card may keep its finish callback after it ran; only this landing
     // may move the show on, not a later move of the same card.
     awaitedCard_ = card;
     engine::Weak<HintManager> self(this);
@@ -252,7 +251,7 @@ void HintManager::ShowCardMove(const HintMove& move) {
         self->awaitedCard_ = nullptr;
         self->RunHint();
     });
-    // 5. Slides to where it would go and lands back in its own pile.
+    // Slides to where it would go and lands back in its own pile.
     card->MoveCard(Constants::HINT_ANIM_TIME, move.destParent ? move.destParent : pile);
 }
 

@@ -43,11 +43,11 @@ void ScreenOrientationSwitcher::OnDestroy() {
 }
 
 void ScreenOrientationSwitcher::Start() {
-    // 1. The portrait arrangement is what the scene was laid out in.
+    // The portrait arrangement is what the scene was laid out in.
     isPortrait = true;
     hintManager = scene()->FindObjectOfType<HintManager>();
 
-    // 2. The nodes the two arrangements move, gathered once.
+    // The nodes the two arrangements move, gathered once.
     if (engine::Node* tableau = scene()->FindWithTag("Tableau")) {
         tableauTransform = tableau;
         tableauLayoutGroups = tableau->GetComponentsInChildren<engine::VerticalLayoutGroup>(false);
@@ -61,11 +61,11 @@ void ScreenOrientationSwitcher::Start() {
         engine::Log::Error("ScreenOrientationSwitcher: no object tagged TopGrid");
     }
 
-    // 3., 4. Taken once: later switches are relative to the scene's own layout.
+    // Taken once: later switches are relative to the scene's own layout.
     if (tableauTransform) tableauPositionX = tableauTransform->anchoredPosition().x;
     landscapeWidth = float(Screen::height() < Screen::width() ? Screen::width() : Screen::height());
 
-    // 5., 6. The first arrangement.
+    // The first arrangement.
     inited = true;
     currentOrientation = Orientation::AutoRotation;
     Orientation device = Screen::deviceOrientation();

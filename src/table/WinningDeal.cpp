@@ -46,24 +46,24 @@ void BoardManager::AssignSolvableCards() {
     auto next = [&generator](size_t n) { return size_t(engine::UniformInt(generator, 0, n - 1)); };
     for (int counter = 1; counter <= Constants::CARDS_IN_DECK; ++counter) {
         if (PILE.empty() || SUIT.empty()) break;
-        // 1. One sound per assignment step.
+        // One sound per assignment step.
         if (SoundManager::instance) SoundManager::instance->PlayPickCardSound();
-        // 2. Pile first, then suit.
+        // Pile first, then suit.
         int c = PILE[next(PILE.size())];
         int suit = SUIT[next(SUIT.size())];
         auto& pile = sCardsPool[size_t(c)];
-        // 3. The suit's highest card not yet handed out.
+        // The suit's highest card not yet handed out.
         if (c == kStockPile || int(pile.size()) < c + 1) pile.push_back(cardsPool[size_t(getTopCardIndex(suit))]);
-        // 4. A full pile takes no more.
+        // A full pile takes no more.
         int capacity = c == kStockPile ? kStockSize : c + 1;
         if (int(pile.size()) == capacity) PILE.erase(std::remove(PILE.begin(), PILE.end(), c), PILE.end());
-        // 5. The short columns open only once the long ones and the stock are full.
+        // The short columns open only once the long ones and the stock are full.
         if (!isPileAdded && PILE.empty()) {
             engine::Log::Info("New Piles Added");
             PILE.insert(PILE.end(), {0, 1, 2, 3});
             isPileAdded = true;
         }
-        // 6. Everything handed out.
+        // Everything handed out.
         if (PILE.empty()) break;
     }
 }

@@ -129,9 +129,9 @@ void ThemeManager::RefreshItems(int i) {
 
 void ThemeManager::RebuildList(Node* container, const std::vector<Themes>& records) {
     if (!container) return;
-    // 1. The old entries go at the end of the frame (Entries already skips them).
+    // The old entries go at the end of the frame (Entries already skips them).
     for (Node* entry : Entries(container)) scene()->Destroy(entry);
-    // 2. The record is copied in before the entry wakes: waking reads it.
+    // The record is copied in before the entry wakes: waking reads it.
     for (const Themes& record : records) {
         std::unique_ptr<Node> built = ThemeItemPrefab ? ThemeItemPrefab() : nullptr;
         if (!built || !built->GetComponent<ThemeItem>()) {
@@ -148,7 +148,7 @@ void ThemeManager::RebuildList(Node* container, const std::vector<Themes>& recor
             item->sprite = record.sprite;
         });
     }
-    // 3.
+    // The highlights follow the new entries.
     UpdateUI();
 }
 
@@ -208,19 +208,17 @@ void ThemeManager::ChangeCardBacks(int i) {
 void ThemeManager::ChangeGameBoard(int i) {
     engine::Image* board = GameBoard ? GameBoard->GetComponent<engine::Image>() : nullptr;
     std::string error;
-    // 1.
     std::shared_ptr<engine::Sprite> sprite = LoadBoardSprite(i, error);
-    // 2.
     if (sprite && !board) error = "no table image tagged Colorable";
     if (!sprite || !board) {
-        // 6. The stored choice stays: nothing was shown.
+        // The stored choice stays: nothing was shown.
         if (board) board->SetColor(kBoardFailureColor);
         engine::Log::Warning(kExceptionPrefix + error);
         return;
     }
     board->SetSprite(std::move(sprite));
     board->SetColor(kWhite);
-    // 3.-5.
+    // Shown: remember the choice, free the old picture, move the highlight.
     UserPrefs::SetBackground(i);
     engine::Resources::UnloadUnusedAssets();
     UpdateUI();
