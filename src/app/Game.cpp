@@ -9,6 +9,7 @@
 #include "app/GamePopup.h"
 #include "app/GameScene.h"
 #include "app/TableProbe.h"
+#include "app/ThisProgram.h"
 #include "piles/Stock.h"
 #include "ads/HeadlessAds.h"
 #include "ads/HouseAds.h"
@@ -51,7 +52,7 @@ bool HasAssets(const fs::path& folder) {
 }
 }  // namespace
 
-Game::Game(GameOptions options) : options_(std::move(options)) {}
+Game::Game(GameOptions options) : options_(std::move(options)) { engine::ProgramIdentity::Set(ThisProgram()); }
 
 Game::~Game() {
     EndRun();
