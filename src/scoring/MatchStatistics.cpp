@@ -12,9 +12,18 @@ namespace klondike {
 namespace {
 constexpr float kLongestShownTime = 5940.0f;  // 99 minutes; beyond it the clock shows "∞"
 
+// GCC 12 warns, wrongly, that the string compared inside SetText may be used
+// uninitialized once both are inlined here (-Wmaybe-uninitialized).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void SetLabel(engine::Text* label, std::string text) {
     if (label) label->SetText(std::move(text));
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }  // namespace
 
 void MatchStatistics::Awake() {
