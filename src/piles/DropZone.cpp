@@ -49,6 +49,11 @@ void DropZone::ReceiveRuleDrop(const engine::PointerEventData& eventData) {
     OnDrop(card);
 }
 
+const Card* DropZone::TopCard() const {
+    if (node()->childCount() == 0) return nullptr;
+    return node()->GetChild(node()->childCount() - 1)->GetComponent<Card>();
+}
+
 bool DropZone::IsCardFromElsewhere(const Card* card) const {
     if (!card) {
         engine::Log::Error("There is no Card component in dropped object");

@@ -32,10 +32,8 @@ void Foundation::OnDrop(Card* droppedCard) {
 }
 
 bool Foundation::TryPutDroppedCardOnLastCard(const Card* droppedCard) const {
-    if (node()->childCount() == 0) return false;
-    const Card* top = node()->GetChild(node()->childCount() - 1)->GetComponent<Card>();
-    if (!top) return false;
-    return FitsOnFoundation(*top, *droppedCard);
+    const Card* top = TopCard();
+    return top && FitsOnFoundation(*top, *droppedCard);
 }
 
 bool Foundation::TryPutDroppedCardOnEmptyStack(const Card* droppedCard) const {
