@@ -21,7 +21,8 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene the game is running now (the last one constructed and alive).
+    // The scene the game is running now: the newest one still alive, whatever
+    // order the others ended in (null when none is).
     static Scene* Current();
 
     // ---- roots
