@@ -10,9 +10,10 @@
 #include "app/GamePopup.h"
 #include "app/GameScene.h"
 #include "app/TableProbe.h"
+#include "app/ThisProgram.h"
 #include "piles/Stock.h"
-#include "platform/HeadlessAds.h"
-#include "platform/HouseAds.h"
+#include "ads/HeadlessAds.h"
+#include "ads/HouseAds.h"
 #include "platform/MemoryHttp.h"
 #include "promo/AdManager.h"
 #include "promo/MoreGames.h"
@@ -54,7 +55,7 @@ bool HasAssets(const fs::path& folder) {
 }
 }  // namespace
 
-Game::Game(GameOptions options) : options_(std::move(options)) {}
+Game::Game(GameOptions options) : options_(std::move(options)) { engine::ProgramIdentity::Set(ThisProgram()); }
 
 Game::~Game() {
     EndRun();
@@ -77,12 +78,12 @@ std::string Game::FindAssetFolder(const std::string& given) {
 }
 
 bool Game::Start() {
-    // 1. Where things live.
+    // Where things live.
     dataFolder_ = options_.dataDir.empty() ? engine::Files::DefaultDataFolder() : options_.dataDir;
     assetFolder_ = FindAssetFolder(options_.assets);
     assets_ = GameSceneAssets::Load(assetFolder_);
 
-    // 2. The services every run shares.
+    // The services every run shares.
     files_ = std::make_unique<engine::Files>(dataFolder_);
     engine::Files::SetCurrent(files_.get());
     network_.SetForcedOffline(options_.offline);
@@ -103,7 +104,7 @@ bool Game::Start() {
     }
     engine::Ads::SetCurrent(ads_.get());
 
-    // 3. The screen: a window, or a headless screen on a manual clock.
+    // The screen: a window, or a headless screen on a manual clock.
     if (options_.headless) {
         engine::Screen::SetSize(options_.width, options_.height);
         clock_ = std::make_unique<engine::ManualClock>(1.0 / 60.0);

@@ -5,17 +5,17 @@
 
 #include <SDL.h>
 
+#include "ads/Ads.h"
 #include "app/CommandLine.h"
 #include "app/GameSceneAssets.h"
-#include "platform/Ads.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/EventSystem.h"
 #include "platform/FilePrefs.h"
 #include "platform/Files.h"
-#include "platform/Http.h"
 #include "platform/FrameLoop.h"
+#include "platform/Http.h"
 #include "platform/Network.h"
 #include "platform/RealTimeLoop.h"
 #include "platform/Scene.h"

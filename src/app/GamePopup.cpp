@@ -1,5 +1,6 @@
 #include "app/GamePopup.h"
 
+#include "common/Messages.h"
 #include "platform/Node.h"
 #include "screen/DimScreen.h"
 #include "screen/IHUD.h"
@@ -21,7 +22,7 @@ void GamePopup::Update() {
 }
 
 bool GamePopup::OnMessage(const std::string& message, const engine::MessageArg&) {
-    if (message != "ResetState") return false;
+    if (message != Messages::ResetState) return false;
     Close();
     return true;
 }

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "ads/HouseAdPanel.h"
 #include "app/FitToParent.h"
 #include "app/UiPlacement.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/GridLayoutGroup.h"
 #include "platform/GroupFader.h"
-#include "platform/HouseAdPanel.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Text.h"

@@ -2,6 +2,7 @@
 
 #include "cards/Card.h"
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "piles/Stock.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -74,33 +75,33 @@ void Autocomplete::OnHide() { ChangeVisibility(false); }
 void Autocomplete::ResetState() { canShowAgain = true; }
 
 bool Autocomplete::OnMessage(const std::string& message, const engine::MessageArg&) {
-    if (message != "ResetState") return false;
+    if (message != Messages::ResetState) return false;
     ResetState();
     return true;
 }
 
 engine::Routine Autocomplete::AutocompleteRoutine() {
-    // 1.
+    // Fast cards, and no new game or replay while it runs.
     engine::Time::timeScale = Constants::AUTOCOMPLETE_TIME_SCALE;
     SetInteractableOfResetGameBtns(false);
     for (;;) {
-        // 2., 3. Draw; on an empty stock this turns the waste over.
+        // Draw; on an empty stock this turns the waste over.
         if (stock) stock->GetCard();
         co_await engine::Wait(kStepWait);
         BoardManager* board = BoardManager::instance;
         if (!board) break;
-        // 4. The column tops as they were at the start of this pass.
+        // The column tops as they were at the start of this pass.
         for (Card* card : board->GetOnTopTableauCards())
             if (card && board->TryAutoFitCard(card)) co_await engine::Wait(kStepWait);
         board = BoardManager::instance;
         if (!board) break;
-        // 5.
+        // Then the waste's top card.
         std::vector<Card*> waste = board->GetCurrentWasteCards(false);
         if (!waste.empty() && waste.front() && board->TryAutoFitCard(waste.front()))
             co_await engine::Wait(kStepWait);
         board = BoardManager::instance;
         if (!board) break;
-        // 6.
+        // Stop once the game is won.
         board->CheckIfGameComplete();
         if (board->isGameWon()) {
             engine::Time::timeScale = 1.0f;

@@ -2,7 +2,9 @@
 
 #include "assist/HintDimScreen.h"
 #include "cards/Card.h"
+#include "cards/CardRules.h"
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
 #include "motion/Timer.h"
 #include "motion/TweenAnimator.h"
@@ -72,7 +74,7 @@ void HintManager::TryHint() {
 bool HintManager::CardsAreInTheSameColor(const Card* c1, const Card* c2) { return c1->cardColor == c2->cardColor; }
 
 bool HintManager::CardHasNextValue(const Card* previousCard, const Card* nextCard) {
-    return int(previousCard->cardValue) == int(nextCard->cardValue) + 1;
+    return IsOneRankAbove(*previousCard, *nextCard);
 }
 
 bool HintManager::CardsHaveDifferentParents(const engine::Node* p1, const engine::Node* p2) { return p1 != p2; }
@@ -87,23 +89,22 @@ float HintManager::CalculateCardsOffset(float cardHeight) {
 // ---------------------------------------------------------------- search
 
 bool HintManager::SearchForPossibilitiesOfMove(bool searchAllStockAndWaste) {
-    // 1.
+    // A fresh look at the table: what lies where now, and no moves yet.
     hintPossibilities = std::make_unique<HintPossibilities>(searchAllStockAndWaste);
     hintMoves.clear();
     const HintPossibilities& p = *hintPossibilities;
     static const std::vector<Card*> none;
-    // 2. The waste.
+    // The waste.
     AddFoundationMoves(p.possibleWasteCards.value_or(none));
     AddTableauMoves(p.possibleWasteCards.value_or(none));
-    // 3. The whole stock, for the no-more-moves check.
+    // The whole stock, for the no-more-moves check.
     if (searchAllStockAndWaste) {
         AddFoundationMoves(p.possibleStockCards.value_or(none));
         AddTableauMoves(p.possibleStockCards.value_or(none));
     }
-    // 4., 5. The columns.
+    // The columns.
     AddFoundationMoves(p.possibleOnTopCardsTableau.value_or(none));
     AddTableauMoves(p.possibleCardsTableau.value_or(none));
-    // 6.
     return !hintMoves.empty();
 }
 
@@ -120,7 +121,7 @@ void HintManager::AddFoundationMoves(const std::vector<Card*>& cards) {
         }
         if (!p.possibleCardsFoundation) continue;
         for (Card* top : *p.possibleCardsFoundation) {
-            if (!top || !CardsAreInTheSameColor(card, top) || !CardHasNextValue(card, top)) continue;
+            if (!top || !FitsOnFoundation(*top, *card)) continue;
             if (!CardsHaveDifferentParents(pile, PileOf(top))) continue;
             hintMoves.push_back({card, glm::vec3(0), top->node(), false, nullptr});
         }
@@ -144,7 +145,7 @@ void HintManager::AddTableauMoves(const std::vector<Card*>& cards) {
         const Card* cameFrom = card->lastGoodParametres.lastCardAbove.Get();
         for (Card* top : *p.possibleOnTopCardsTableau) {
             if (!top || top->isCarryingCards()) continue;
-            if (top->isRed() == card->isRed() || !CardHasNextValue(top, card)) continue;
+            if (!FitsOnTableau(*top, *card)) continue;
             // Never suggest undoing the move that was just made.
             if (!CardsHaveDifferentParents(pile, PileOf(top)) || top == cameFrom) continue;
             glm::vec3 offset = glm::vec3(0, -1, 0) * CalculateCardsOffset(top->size.y);
@@ -165,19 +166,19 @@ void HintManager::OnHint() {
         if (animationQueueController) animationQueueController->CastNextAnimation();
         return;
     }
-    // 1., 2.
+    // The table holds still while the moves are looked for.
     if (board) board->LockBoard();
     SearchForPossibilitiesOfMove(false);
-    // 3. No move on the table: point at the stock.
+    // No move on the table: point at the stock.
     if (hintMoves.empty()) AddStockHint();
-    // 4.
+    // Nothing at all to suggest: say so, and let the queue go on.
     if (hintMoves.empty()) {
         engine::Log::Info("No hints!");
         if (board) board->UnlockBoard();
         if (animationQueueController) animationQueueController->CastNextAnimation();
         return;
     }
-    // 5.
+    // Dim the table and start the show.
     if (dimScreen) dimScreen->MakeScreenDark(kDarkDim);
     if (animationQueueController) animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
     isInHintMode = true;
@@ -235,13 +236,13 @@ bool HintManager::IsCardHeld() const {
 void HintManager::ShowCardMove(const HintMove& move) {
     Card* card = move.card;
     engine::Node* pile = card->node()->parent();
-    // 1.-3.
+    // The card (with the run on it, for a column move) remembers where it comes back to.
     currentCard = card;
     if (move.parentCardsBelow) card->ParentCardsBelow();
     card->SetReturnPoint(pile, move.offset);
     if (undoHolder) card->node()->SetParent(undoHolder, true);
     PlayPickSound();
-    // 4. A card may keep its finish callback after it ran; only this landing
+    // A card may keep its finish callback after it ran; only this landing
     // may move the show on, not a later move of the same card.
     awaitedCard_ = card;
     engine::Weak<HintManager> self(this);
@@ -250,7 +251,7 @@ void HintManager::ShowCardMove(const HintMove& move) {
         self->awaitedCard_ = nullptr;
         self->RunHint();
     });
-    // 5. Slides to where it would go and lands back in its own pile.
+    // Slides to where it would go and lands back in its own pile.
     card->MoveCard(Constants::HINT_ANIM_TIME, move.destParent ? move.destParent : pile);
 }
 
@@ -288,7 +289,7 @@ void HintManager::FinishHintAnim() {
 }
 
 bool HintManager::OnMessage(const std::string& message, const engine::MessageArg&) {
-    if (message != "ResetState") return false;
+    if (message != Messages::ResetState) return false;
     // A new deal during a show: the card resets drop the landing the show
     // waits for, so the show is abandoned here, or the dimmer would stay dark
     // over the table. The queue is reset right after this broadcast and the

@@ -2,6 +2,7 @@
 
 #include "cards/CardSpriteHolder.h"
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
 #include "piles/DropZone.h"
 #include "piles/Stock.h"
@@ -139,7 +140,7 @@ void Card::FlipCard() {
 void Card::FinishFlipCardAnim() {
     turning = false;
     ResetCardPositionAndRotation();
-    Invoke("RunOnReverseCallback", engine::Time::deltaTime);
+    Invoke(Messages::RunOnReverseCallback, engine::Time::deltaTime);
 }
 
 void Card::RotateStockCard(float time) {
@@ -254,19 +255,19 @@ void Card::BeginDrag(const engine::PointerEventData* eventData) {
 // ---------------------------------------------------------------- messages
 
 bool Card::OnMessage(const std::string& message, const engine::MessageArg& arg) {
-    if (message == "ResetState") {
+    if (message == Messages::ResetState) {
         ResetState();
         return true;
     }
-    if (message == "RefreshCardFaces") {
+    if (message == Messages::RefreshCardFaces) {
         RefreshCardFaces();
         return true;
     }
-    if (message == "RefreshCardBack") {
+    if (message == Messages::RefreshCardBack) {
         RefreshCardBack();
         return true;
     }
-    if (message == "RunOnReverseCallback") {
+    if (message == Messages::RunOnReverseCallback) {
         // A copy runs: the callback may register the next one, which would
         // otherwise destroy the function while it runs. It stays registered.
         if (auto cb = OnReverseAnimationFinishCB) cb();

@@ -13,7 +13,7 @@ namespace klondike {
 // The playing card: identity, face and back, flips, reset and taps.
 class Card : public Draggable, public engine::IPointerClickHandler {
 public:
-    Enums::CardColor cardColor = Enums::CardColor::clubs;
+    Enums::CardColor cardColor = Enums::CardColor::clubs;  // the suit; isRed() gives the colour
     Enums::CardValue cardValue = Enums::CardValue::Ace;
     int cardID = 0;
 

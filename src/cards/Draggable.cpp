@@ -2,6 +2,7 @@
 
 #include "cards/Card.h"
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
 #include "piles/DropZone.h"
 #include "piles/Stock.h"
@@ -85,7 +86,7 @@ void Draggable::MoveCard(float time, Node* destination) {
     }
     StopCardAnim();
     UnlockCard(true);
-    parentToReturnTo->SendMessage("LockZone", time * 0.5f, false);
+    parentToReturnTo->SendMessage(Messages::LockZone, time * 0.5f, false);
     StartMove(time, destination);
 
     // The waste closes its fan as soon as its top card leaves it. Its
@@ -128,11 +129,12 @@ void Draggable::FinishCardAnim() {
         // Every card under it has moved up one place; the records follow, so
         // that a snapshot taken while the deal still lands stock cards holds
         // the stock's real order.
-        for (const auto& child : self->parent()->children()) child->SendMessage("SetLastGoodParametres", {}, false);
+        for (const auto& child : self->parent()->children())
+            child->SendMessage(Messages::SetLastGoodParametres, {}, false);
     }
     UnleashChildren();
     UnlockCard(!_isReversed);
-    Invoke("RefreshThisZone", engine::Time::deltaTime);
+    Invoke(Messages::RefreshThisZone, engine::Time::deltaTime);
 }
 
 void Draggable::UnleashChildren() {
@@ -142,7 +144,7 @@ void Draggable::UnleashChildren() {
     for (const auto& child : self->children()) children.push_back(child.get());
     for (Node* child : children) {
         child->SetParent(pile, true);
-        child->SendMessage("SetLastGoodParametres", {}, false);
+        child->SendMessage(Messages::SetLastGoodParametres, {}, false);
     }
 }
 
@@ -151,7 +153,7 @@ void Draggable::RefreshThisZone() {
     // snapshot) must see the card at rest.
     if (flightsUnderway > 0) --flightsUnderway;
     if (BoardManager::instance) BoardManager::instance->CheckIfGameCanBeAutocomplete();
-    if (Node* pile = node()->parent()) pile->SendMessage("RefreshZone", {}, false);
+    if (Node* pile = node()->parent()) pile->SendMessage(Messages::RefreshZone, {}, false);
     SetLastGoodParametres();
     // Taken out before it runs: a callback left over from an earlier move
     // must not run again at the end of a later one, and the callback may
@@ -316,9 +318,9 @@ void Draggable::StartAutoFit() {
     RegisterOnAnimationFinishCB([q = animationQueueController] { RunQueueFinish(q); });
 }
 
-void Draggable::PrepareDropZones() { node()->root()->BroadcastMessage("ActivateExtraZone", {}, false); }
+void Draggable::PrepareDropZones() { node()->root()->BroadcastMessage(Messages::ActivateExtraZone, {}, false); }
 
-void Draggable::DestroyDropZones() { node()->root()->BroadcastMessage("DeactivateExtraZone", {}, false); }
+void Draggable::DestroyDropZones() { node()->root()->BroadcastMessage(Messages::DeactivateExtraZone, {}, false); }
 
 // ---------------------------------------------------------------- shake
 
@@ -363,19 +365,19 @@ void Draggable::RestorePosition() {
 // ---------------------------------------------------------------- messages
 
 bool Draggable::OnMessage(const std::string& message, const engine::MessageArg& arg) {
-    if (message == "UnlockCard") {
+    if (message == Messages::UnlockCard) {
         UnlockCard(engine::ArgAsBool(arg));
         return true;
     }
-    if (message == "SetLastGoodParametres") {
+    if (message == Messages::SetLastGoodParametres) {
         SetLastGoodParametres();
         return true;
     }
-    if (message == "StopCardAnim") {
+    if (message == Messages::StopCardAnim) {
         StopCardAnim();
         return true;
     }
-    if (message == "RefreshThisZone") {
+    if (message == Messages::RefreshThisZone) {
         RefreshThisZone();
         return true;
     }

@@ -9,6 +9,7 @@ namespace klondike {
 // The game's shared enumerations, with the numbers stored values and
 // indexes rely on.
 struct Enums {
+    // The suit, despite the name (red or black is Card::isRed).
     enum class CardColor { clubs = 0, diamonds = 1, hearts = 2, spades = 3 };
     enum class CardValue {
         Ace = 1, Two, Three, Four, Five, Six, Seven, Eight, Nine, Ten, Jack, Queen, King

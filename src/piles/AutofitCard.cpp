@@ -1,6 +1,7 @@
 #include "piles/AutofitCard.h"
 
 #include "cards/Card.h"
+#include "cards/CardRules.h"
 #include "motion/AnimationQueueController.h"
 #include "piles/DropZone.h"
 #include "piles/Foundation.h"
@@ -60,8 +61,7 @@ bool AutofitCard::SearchInFoundation(Card* card) {
     } else {
         if (self->childCount() > 0) return false;
         for (Card* top : possibleCardsFoundation_) {
-            if (top && top->cardColor == card->cardColor && int(card->cardValue) == int(top->cardValue) + 1 &&
-                IsFree(top->node()->parent())) {
+            if (top && FitsOnFoundation(*top, *card) && IsFree(top->node()->parent())) {
                 destination = top->node()->parent();
                 break;
             }
@@ -80,8 +80,7 @@ bool AutofitCard::SearchInTableau(Card* card) {
         for (Card* top : possibleOnTopCardsTableau_) {
             if (!top || top->node()->childCount() > 0) continue;
             Node* pile = top->node()->parent();
-            if (top->isRed() != card->isRed() && int(top->cardValue) == int(card->cardValue) + 1 && pile != ownPile &&
-                IsFree(pile)) {
+            if (FitsOnTableau(*top, *card) && pile != ownPile && IsFree(pile)) {
                 destination = pile;
                 break;
             }

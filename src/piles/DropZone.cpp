@@ -1,6 +1,7 @@
 #include "piles/DropZone.h"
 
 #include "cards/Card.h"
+#include "common/Messages.h"
 #include "platform/GridLayoutGroup.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
@@ -44,8 +45,13 @@ void DropZone::OnDrop(const engine::PointerEventData& eventData) {
 void DropZone::ReceiveRuleDrop(const engine::PointerEventData& eventData) {
     Card* card = DroppedCard(eventData);
     if (IsRefusedDrag(card)) return;
-    node()->root()->BroadcastMessage("DeactivateExtraZone", {}, false);
+    node()->root()->BroadcastMessage(Messages::DeactivateExtraZone, {}, false);
     OnDrop(card);
+}
+
+const Card* DropZone::TopCard() const {
+    if (node()->childCount() == 0) return nullptr;
+    return node()->GetChild(node()->childCount() - 1)->GetComponent<Card>();
 }
 
 bool DropZone::IsCardFromElsewhere(const Card* card) const {
@@ -96,8 +102,8 @@ glm::vec3 DropZone::CalculatePosition(float height) const {
 void DropZone::LockZone(float unlockTime) {
     if (!canvasGroup) return;
     canvasGroup->blocksRaycasts = false;
-    CancelInvoke("UnlockZone");
-    Invoke("UnlockZone", unlockTime);
+    CancelInvoke(Messages::UnlockZone);
+    Invoke(Messages::UnlockZone, unlockTime);
 }
 
 void DropZone::UnlockZone() {
@@ -136,23 +142,23 @@ void DropZone::DeactivateExtraZone() {
 }
 
 bool DropZone::OnMessage(const std::string& message, const engine::MessageArg& arg) {
-    if (message == "LockZone") {
+    if (message == Messages::LockZone) {
         LockZone(engine::ArgAsFloat(arg));
         return true;
     }
-    if (message == "UnlockZone") {
+    if (message == Messages::UnlockZone) {
         UnlockZone();
         return true;
     }
-    if (message == "RefreshZone") {
+    if (message == Messages::RefreshZone) {
         RefreshZone();
         return true;
     }
-    if (message == "ActivateExtraZone") {
+    if (message == Messages::ActivateExtraZone) {
         ActivateExtraZone();
         return true;
     }
-    if (message == "DeactivateExtraZone") {
+    if (message == Messages::DeactivateExtraZone) {
         DeactivateExtraZone();
         return true;
     }

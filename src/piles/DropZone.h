@@ -48,6 +48,8 @@ protected:
     // when not), and it is not being put back on the pile it was lifted from,
     // which is no move at all (no points, no move counted).
     bool IsCardFromElsewhere(const Card* card) const;
+    // The card on top of this pile, or null when it holds none.
+    const Card* TopCard() const;
     void LockZone(float unlockTime);
     void UnlockZone();
     void RefreshZone();

@@ -1,6 +1,7 @@
 #include "piles/Foundation.h"
 
 #include "cards/Card.h"
+#include "cards/CardRules.h"
 #include "common/Constants.h"
 #include "piles/Tableau.h"
 #include "piles/Waste.h"
@@ -31,10 +32,8 @@ void Foundation::OnDrop(Card* droppedCard) {
 }
 
 bool Foundation::TryPutDroppedCardOnLastCard(const Card* droppedCard) const {
-    if (node()->childCount() == 0) return false;
-    const Card* top = node()->GetChild(node()->childCount() - 1)->GetComponent<Card>();
-    if (!top) return false;
-    return top->cardColor == droppedCard->cardColor && int(droppedCard->cardValue) == int(top->cardValue) + 1;
+    const Card* top = TopCard();
+    return top && FitsOnFoundation(*top, *droppedCard);
 }
 
 bool Foundation::TryPutDroppedCardOnEmptyStack(const Card* droppedCard) const {

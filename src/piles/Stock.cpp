@@ -2,6 +2,7 @@
 
 #include "cards/Card.h"
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
 #include "piles/Waste.h"
 #include "platform/Log.h"
@@ -62,7 +63,7 @@ void Stock::ResetState() {
 
 bool Stock::OnMessage(const std::string& message, const engine::MessageArg& arg) {
     (void)arg;
-    if (message == "ResetState") {
+    if (message == Messages::ResetState) {
         ResetState();
         return true;
     }

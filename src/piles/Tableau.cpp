@@ -1,6 +1,7 @@
 #include "piles/Tableau.h"
 
 #include "cards/Card.h"
+#include "cards/CardRules.h"
 #include "common/Constants.h"
 #include "piles/Foundation.h"
 #include "piles/Waste.h"
@@ -31,10 +32,8 @@ void Tableau::OnDrop(Card* droppedCard) {
 
 // Only the dropped card itself is compared; the run it carries follows it.
 bool Tableau::TryPutDroppedCardOnLastCard(const Card* droppedCard) const {
-    if (node()->childCount() == 0) return false;
-    const Card* top = node()->GetChild(node()->childCount() - 1)->GetComponent<Card>();
-    if (!top) return false;
-    return top->isRed() != droppedCard->isRed() && int(top->cardValue) == int(droppedCard->cardValue) + 1;
+    const Card* top = TopCard();
+    return top && FitsOnTableau(*top, *droppedCard);
 }
 
 bool Tableau::TryPutDroppedCardOnEmptyStack(const Card* droppedCard) const {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cards/Card.h"
+#include "common/Messages.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -29,8 +30,8 @@ void Waste::AssignNewChild(Node* child) {
 // Deferred by a fixed step and re-armed by every call, so the cards of a
 // three-card draw, landing together, cause one re-layout.
 void Waste::RefreshChildren() {
-    if (IsInvoking("Refresh")) CancelInvoke("Refresh");
-    Invoke("Refresh", engine::Time::fixedDeltaTime);
+    if (IsInvoking(Messages::Refresh)) CancelInvoke(Messages::Refresh);
+    Invoke(Messages::Refresh, engine::Time::fixedDeltaTime);
 }
 
 void Waste::RegisterOnRefreshWasteAction(std::function<void()> cb) { OnRefreshWaste = std::move(cb); }
@@ -38,17 +39,17 @@ void Waste::RegisterOnRefreshWasteAction(std::function<void()> cb) { OnRefreshWa
 bool Waste::IsWasteEmpty() const { return node()->childCount() == 0; }
 
 void Waste::Refresh() {
-    if (IsInvoking("RefreshCardsPos")) CancelInvoke("RefreshCardsPos");
+    if (IsInvoking(Messages::RefreshCardsPos)) CancelInvoke(Messages::RefreshCardsPos);
     RemoveExtraZones();
     Node* pile = node();
     size_t count = pile->childCount();
     for (size_t i = 0; i < count; ++i) {
         Node* child = pile->GetChild(i);
-        child->SendMessage("UnlockCard", false, true);
-        if (i + 1 == count) child->SendMessage("UnlockCard", true, true);
+        child->SendMessage(Messages::UnlockCard, false, true);
+        if (i + 1 == count) child->SendMessage(Messages::UnlockCard, true, true);
     }
     ApplyFan();
-    Invoke("RefreshCardsPos", engine::Time::deltaTime + kRefreshCardsPosDelay);
+    Invoke(Messages::RefreshCardsPos, engine::Time::deltaTime + kRefreshCardsPosDelay);
 }
 
 // Moved out before destruction: until the frame ends a destroyed node would
@@ -102,11 +103,11 @@ void Waste::OnRectTransformDimensionsChange() {
 }
 
 bool Waste::OnMessage(const std::string& message, const engine::MessageArg& arg) {
-    if (message == "Refresh") {
+    if (message == Messages::Refresh) {
         Refresh();
         return true;
     }
-    if (message == "RefreshCardsPos") {
+    if (message == Messages::RefreshCardsPos) {
         RefreshCardsPos();
         return true;
     }

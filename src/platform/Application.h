@@ -5,6 +5,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "platform/ProgramIdentity.h"
+
 namespace engine {
 
 // The application as a whole: quitting, opening links, its identity, pause
@@ -37,8 +39,11 @@ public:
     // Collects openers that have exited, without waiting; also done by OpenURL.
     void ReapChildren();
 
-    // The store identity of the game, used in store links.
-    const std::string& BundleIdentifier() const { return bundleIdentifier_; }
+    // The store identity of the game, used in store links: the program's own
+    // unless one was set here.
+    const std::string& BundleIdentifier() const {
+        return bundleIdentifier_ ? *bundleIdentifier_ : ProgramIdentity::Current().bundleIdentifier;
+    }
     void SetBundleIdentifier(std::string id) { bundleIdentifier_ = std::move(id); }
 
     // Registers a listener for pause changes; returns the id to remove it with.
@@ -58,7 +63,6 @@ public:
     // Makes app the current one (not owned); nullptr restores the default.
     static void SetCurrent(Application* app);
 
-    static constexpr const char* kDefaultBundleIdentifier = "com.klondike.solitaire";
     static constexpr const char* kRefusedUrlLine = "Application: refused to open a link";
     static constexpr const char* kOpenFailedLine = "Application: could not start the link opener";
     static constexpr const char* kBadSceneLine = "Application: refused a negative scene index";
@@ -78,7 +82,7 @@ private:
     bool recordOnly_ = false;
     bool paused_ = false;
     std::string opener_ = "xdg-open";
-    std::string bundleIdentifier_ = kDefaultBundleIdentifier;
+    std::optional<std::string> bundleIdentifier_;
     std::vector<std::string> openedUrls_;
     std::vector<pid_t> children_;
     std::vector<Listener> listeners_;

@@ -6,10 +6,8 @@
 
 #include "platform/Images.h"
 #include "platform/Log.h"
+#include "platform/ProgramIdentity.h"
 
-#ifndef KLONDIKE_VERSION
-#define KLONDIKE_VERSION "dev"
-#endif
 
 namespace engine {
 namespace {
@@ -67,7 +65,7 @@ void Configure(CURL* easy, const std::string& url, const CurlHttp::Settings& s, 
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(s.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "klondike/" KLONDIKE_VERSION);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, ProgramIdentity::Current().userAgent.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);

@@ -10,6 +10,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "platform/ProgramIdentity.h"
 
 namespace engine {
 namespace {
@@ -28,8 +29,9 @@ std::string HomeFolder() {
 std::string Files::DefaultDataFolder() {
     // Relative values are to be ignored, as for any XDG variable.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/klondike";
-    return HomeFolder() + "/.local/share/klondike";
+    const std::string& name = ProgramIdentity::Current().folderName;
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + name;
+    return HomeFolder() + "/.local/share/" + name;
 }
 
 // An empty folder would turn every relative name into one under "/".

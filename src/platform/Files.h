@@ -12,7 +12,7 @@ namespace engine {
 // downloaded ids.
 class Files {
 public:
-    // $XDG_DATA_HOME/klondike, else $HOME/.local/share/klondike.
+    // $XDG_DATA_HOME/<name>, else $HOME/.local/share/<name>, named by ProgramIdentity.
     static std::string DefaultDataFolder();
 
     // Uses folder, creating it (and its parents) when missing.

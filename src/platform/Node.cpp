@@ -108,8 +108,16 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
         if (newParent) SetAsLastSibling();
         return;
     }
-    assert(!(newParent && newParent->IsChildOf(this)) && "a node cannot become its own descendant");
-    assert((parent_ || scene_) && "a detached root is owned by its creator; use AddChild");
+    if (newParent && newParent->IsChildOf(this)) {
+        Log::Error("SetParent - " + name_ + " cannot go under " + newParent->name_ +
+                   ", which lies inside it: move " + newParent->name_ + " out of " + name_ + " first");
+        return;
+    }
+    if (!parent_ && !scene_) {
+        Log::Error("SetParent - " + name_ + " is in no scene and its creator owns it: hand it over with " +
+                   "AddChild or Scene::AddRoot instead");
+        return;
+    }
     glm::vec3 worldPosition = position();
     glm::quat worldRotation = rotation();
     glm::vec3 worldScale = lossyScale();

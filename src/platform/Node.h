@@ -66,6 +66,8 @@ public:
     Node* CreateChild(std::string name);
     // Moves this node under newParent (null: a scene root). keepWorld keeps
     // its world position, rotation and scale; otherwise its local values stay.
+    // Refused, with an error logged, onto the node's own descendant and for a
+    // node in no scene (its creator owns it: use AddChild or Scene::AddRoot).
     void SetParent(Node* newParent, bool keepWorld = true);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -108,7 +110,9 @@ public:
     void SetAnchorMin(glm::vec2 v);
     void SetAnchorMax(glm::vec2 v);
     void SetAnchors(glm::vec2 min, glm::vec2 max);
-    void SetPivot(glm::vec2 v);  // keeps the rectangle where it is, as an editor would not: moves the pivot only
+    // Moves the pivot only: the anchored position stays, so the rectangle shifts
+    // around the pivot's point (an editor would shift anchoredPosition to keep it).
+    void SetPivot(glm::vec2 v);
     void SetAnchoredPosition(glm::vec2 v);
     void SetSizeDelta(glm::vec2 v);
     // The rectangle's size; with equal anchors this is sizeDelta.

@@ -23,8 +23,9 @@ struct RoutineWait {
 //   Routine Deal() { ...; co_await Wait(0.05f); ...; co_await NextFrame(); }
 //
 // Creating one runs nothing; Component::StartRoutine runs the body at once,
-// inside the call, up to its first wait.
-class Routine {
+// inside the call, up to its first wait. One made and dropped never runs,
+// hence [[nodiscard]].
+class [[nodiscard]] Routine {
 public:
     struct promise_type {
         RoutineWait wait;

@@ -10,13 +10,15 @@
 namespace engine {
 
 namespace {
-Scene*& CurrentScene() {
-    static Scene* current = nullptr;
-    return current;
+// Every scene alive, oldest first: scenes may end in any order, so the current
+// one is the newest still alive, never a remembered pointer.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> live;
+    return live;
 }
 }  // namespace
 
-Scene::Scene() : previous_(CurrentScene()) { CurrentScene() = this; }
+Scene::Scene() { LiveScenes().push_back(this); }
 
 Scene::~Scene() {
     // Routine frames may hold references into components: end them first.
@@ -28,10 +30,10 @@ Scene::~Scene() {
     invokes_.clear();
     for (auto& root : roots_) root->destroyRequested_ = true;
     while (!roots_.empty()) DestroyNow(roots_.back().get());
-    if (CurrentScene() == this) CurrentScene() = previous_;
+    std::erase(LiveScenes(), this);
 }
 
-Scene* Scene::Current() { return CurrentScene(); }
+Scene* Scene::Current() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
 
 // ---------------------------------------------------------------- roots and queries
 

@@ -21,7 +21,8 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene the game is running now (the last one constructed and alive).
+    // The scene the game is running now: the newest one still alive, whatever
+    // order the others ended in (null when none is).
     static Scene* Current();
 
     // ---- roots
@@ -112,7 +113,6 @@ private:
     std::vector<InvokeEntry> invokes_;
     std::vector<Weak<Node>> destroyQueue_;
     std::uint64_t nextRoutineId_ = 1;
-    Scene* previous_ = nullptr;
 };
 
 template <class T>

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+#include "platform/ProgramIdentity.h"
 #include "platform/Renderer.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ public:
     struct Options {
         int width = 540;
         int height = 960;
-        std::string title = "Klondike";
+        std::string title = ProgramIdentity::Current().title;
         bool vsync = true;
         bool hidden = false;  // tests
     };

@@ -16,7 +16,7 @@ namespace klondike {
 using engine::AdEventType;
 
 void AdManager::Awake() {
-    // 1. The first one stays; a later one takes its object away with it and
+    // The first one stays; a later one takes its object away with it and
     // does nothing meanwhile: with handlers on the shared video it would pay
     // every reward twice until the end of the frame.
     if (instance) {
@@ -25,7 +25,7 @@ void AdManager::Awake() {
     }
     instance = this;
     isInstance_ = true;
-    // 2. The units and the interstitial, with its handlers.
+    // The units and the interstitial, with its handlers.
     SetupAdUnits();
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Ads.h"
+#include "ads/Ads.h"
 #include "platform/Component.h"
 
 namespace klondike {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "ads/HouseAdPanel.h"
 #include "platform/Component.h"
-#include "platform/HouseAdPanel.h"
 #include "platform/Image.h"
 #include "platform/ImageData.h"
 #include "platform/Sprite.h"

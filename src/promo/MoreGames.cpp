@@ -68,7 +68,7 @@ void MoreGames::FixedUpdate() {
 }
 
 engine::Routine MoreGames::GetData(std::string address) {
-    // 1. The answer lands in shared state, so it may arrive after this panel has gone.
+    // The answer lands in shared state, so it may arrive after this panel has gone.
     auto result = std::make_shared<std::optional<engine::HttpResult>>();
     engine::Http::Current().Get(address, false, [result](const engine::HttpResult& r) { *result = r; });
     // A named awaiter around a lambda that owns nothing: g++ 12 destroys the
@@ -76,17 +76,17 @@ engine::Routine MoreGames::GetData(std::string address) {
     // does not survive. The frame's own `result` keeps the state alive.
     auto arrived = engine::Until([state = result.get()] { return state->has_value(); });
     co_await arrived;
-    // 2.
+    // The spinner goes once the answer is in.
     if (spinner) spinner->SetActive(false);
     const engine::HttpResult& answer = **result;
-    // 3. Asked again once the retry pause is over.
+    // Asked again once the retry pause is over.
     if (answer.isNetworkError || answer.isHttpError) {
         isRequested = false;
         retryAt_ = engine::Time::unscaledTime + kRetryDelay;
         engine::Log::Warning("Error: " + answer.error);
         co_return;
     }
-    // 4. Anything else that is not a catalogue ends the matter for this run.
+    // Anything else that is not a catalogue ends the matter for this run.
     auto parsed = JsonText::Parse(answer.text);
     if (!parsed || !parsed->is_object()) {
         engine::Log::Warning(kNotObjectLine);
@@ -101,10 +101,9 @@ engine::Routine MoreGames::GetData(std::string address) {
 }
 
 engine::Routine MoreGames::SetupMoreGames() {
-    // 1.
     engine::Log::Info(kSettingUpLine);
     isVisible = true;
-    // 2. From the stored list: all entries at once.
+    // From the stored list: all entries at once.
     if (isLoaded) {
         auto stored = StorageUtilities::StorageHandler::LoadData(kStoreFile);
         if (!stored) {
@@ -119,7 +118,7 @@ engine::Routine MoreGames::SetupMoreGames() {
         for (size_t i = 0; i < entries->size(); ++i) MakeEntry(int(i), (*entries)[i]);
         co_return;
     }
-    // 3. A fresh response: checked whole before anything is stored or shown.
+    // A fresh response: checked whole before anything is stored or shown.
     const nlohmann::ordered_json* list =
         appData.contains(Catalogue::kSheet) ? &appData[Catalogue::kSheet] : nullptr;
     auto entries = list ? Catalogue::Entries(*list) : std::nullopt;
@@ -133,7 +132,7 @@ engine::Routine MoreGames::SetupMoreGames() {
         MakeEntry(int(i), (*entries)[i]);
         if (i % kEntriesPerFrame == kEntriesPerFrame - 1) co_await engine::NextFrame();
     }
-    // 4.
+    // Later openings build from the stored list.
     isLoaded = true;
 }
 

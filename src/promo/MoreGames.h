@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/HouseAdPanel.h"
 #include "platform/Component.h"
 #include "platform/GroupFader.h"
-#include "platform/HouseAdPanel.h"
 #include "platform/Node.h"
 #include "promo/Catalogue.h"
 

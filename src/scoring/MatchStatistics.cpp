@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "platform/Time.h"
 #include "scoring/TimeToString.h"
 
@@ -11,9 +12,18 @@ namespace klondike {
 namespace {
 constexpr double kLongestShownTime = 5940.0;  // 99 minutes; beyond it the clock shows "∞"
 
+// GCC 12 warns, wrongly, that the string compared inside SetText may be used
+// uninitialized once both are inlined here (-Wmaybe-uninitialized).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void SetLabel(engine::Text* label, std::string text) {
     if (label) label->SetText(std::move(text));
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }  // namespace
 
 void MatchStatistics::Awake() {
@@ -28,7 +38,7 @@ void MatchStatistics::OnDestroy() {
 void MatchStatistics::Update() { ShowTime(); }
 
 bool MatchStatistics::OnMessage(const std::string& message, const engine::MessageArg&) {
-    if (message != "ResetState") return false;
+    if (message != Messages::ResetState) return false;
     ResetState();
     return true;
 }

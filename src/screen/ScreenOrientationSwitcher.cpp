@@ -2,6 +2,7 @@
 
 #include "assist/HintManager.h"
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "motion/Timer.h"
 #include "motion/TweenAnimator.h"
 #include "platform/Log.h"
@@ -42,11 +43,11 @@ void ScreenOrientationSwitcher::OnDestroy() {
 }
 
 void ScreenOrientationSwitcher::Start() {
-    // 1. The portrait arrangement is what the scene was laid out in.
+    // The portrait arrangement is what the scene was laid out in.
     isPortrait = true;
     hintManager = scene()->FindObjectOfType<HintManager>();
 
-    // 2. The nodes the two arrangements move, gathered once.
+    // The nodes the two arrangements move, gathered once.
     if (engine::Node* tableau = scene()->FindWithTag("Tableau")) {
         tableauTransform = tableau;
         tableauLayoutGroups = tableau->GetComponentsInChildren<engine::VerticalLayoutGroup>(false);
@@ -60,11 +61,11 @@ void ScreenOrientationSwitcher::Start() {
         engine::Log::Error("ScreenOrientationSwitcher: no object tagged TopGrid");
     }
 
-    // 3., 4. Taken once: later switches are relative to the scene's own layout.
+    // Taken once: later switches are relative to the scene's own layout.
     if (tableauTransform) tableauPositionX = tableauTransform->anchoredPosition().x;
     landscapeWidth = float(Screen::height() < Screen::width() ? Screen::width() : Screen::height());
 
-    // 5., 6. The first arrangement.
+    // The first arrangement.
     inited = true;
     currentOrientation = Orientation::AutoRotation;
     Orientation device = Screen::deviceOrientation();
@@ -126,7 +127,7 @@ void ScreenOrientationSwitcher::SwitchScreenToLandscape() {
     isPortrait = false;
     if (hintManager) hintManager->isInHintMode = false;
     // Running flights and shakes were aimed at the old layout.
-    BroadcastMessage("StopCardAnim", {}, true);
+    BroadcastMessage(Messages::StopCardAnim, {}, true);
 
     if (tableauTransform) tableauTransform->SetAnchoredPosition({tableauPositionX + kLandscapeTableauShiftX,
                                                                   kLandscapeTableauY});
@@ -153,7 +154,7 @@ void ScreenOrientationSwitcher::SwitchScreenToPortrait() {
     cooldown = true;
     isPortrait = true;
     if (hintManager) hintManager->isInHintMode = false;
-    BroadcastMessage("StopCardAnim", {}, true);
+    BroadcastMessage(Messages::StopCardAnim, {}, true);
 
     if (tableauTransform) tableauTransform->SetAnchoredPosition({tableauPositionX, kPortraitTableauY});
     for (auto* group : tableauLayoutGroups) group->SetSpacing(Constants::TABLEAU_SPACING);
@@ -173,7 +174,7 @@ void ScreenOrientationSwitcher::SwitchScreenToPortrait() {
 }
 
 bool ScreenOrientationSwitcher::OnMessage(const std::string& message, const engine::MessageArg&) {
-    if (message != "EndCooldown") return false;
+    if (message != Messages::EndCooldown) return false;
     EndCooldown();
     return true;
 }
@@ -187,7 +188,7 @@ void ScreenOrientationSwitcher::StartCooldownTimer() {
     if (!TweenAnimator::instance) {
         // Without the shared animator a Timer would never fire and the
         // switcher would stay deaf to the device for good.
-        Invoke("EndCooldown", kCooldownTime);
+        Invoke(Messages::EndCooldown, kCooldownTime);
         return;
     }
     engine::Weak<ScreenOrientationSwitcher> self(this);

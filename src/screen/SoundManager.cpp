@@ -1,6 +1,7 @@
 #include "screen/SoundManager.h"
 
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "platform/Audio.h"
 #include "platform/Prefs.h"
 
@@ -32,7 +33,7 @@ void SoundManager::PlaySound(const std::string& clip, bool isPrioritySound) {
     // clip per lock time; a button click always answers the tap.
     locked = true;
     engine::Audio::Current().PlayOneShot(clip);
-    Invoke("Unlock", Constants::SOUND_LOCK_TIME);
+    Invoke(Messages::Unlock, Constants::SOUND_LOCK_TIME);
 }
 
 void SoundManager::ToggleSoundOnOff() {
@@ -41,7 +42,7 @@ void SoundManager::ToggleSoundOnOff() {
 }
 
 bool SoundManager::OnMessage(const std::string& message, const engine::MessageArg&) {
-    if (message != "Unlock") return false;
+    if (message != Messages::Unlock) return false;
     locked = false;
     return true;
 }

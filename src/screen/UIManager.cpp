@@ -1,5 +1,6 @@
 #include "screen/UIManager.h"
 
+#include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
 #include "platform/GroupFader.h"
 #include "platform/Log.h"
@@ -24,7 +25,7 @@ void ShowPanel(engine::Node* panel) {
 }  // namespace
 
 void UIManager::Awake() {
-    // 1., 2.
+    // The time-and-moves bar is on unless the player switched it off.
     instance = this;
     auto& prefs = engine::Prefs::Current();
     if (prefs.GetString(kTimeMoveKey) == "false") {
@@ -33,11 +34,11 @@ void UIManager::Awake() {
         TimeMove = true;
         prefs.SetString(kTimeMoveKey, "true");
     }
-    // 3. The top bar is hidden by its fader, never deactivated, so that the
+    // The top bar is hidden by its fader, never deactivated, so that the
     // dimming overlay can still find it by tag whatever the creation order.
     TopUI = scene()->FindWithTag("TopUI");
     ShowTopBar(TimeMove);
-    // 4., 5. Every panel wakes now; each one then keeps itself out of sight
+    // Every panel wakes now; each one then keeps itself out of sight
     // until shown (IHUD).
     UIScreens = node()->GetComponentsInChildren<IHUD>(true);
     animationQueueController = scene()->FindObjectOfType<AnimationQueueController>();
@@ -58,7 +59,7 @@ void UIManager::ShowTopBar(bool shown) {
 }
 
 void UIManager::ResetGameState() {
-    BroadcastMessage("ResetState", {}, true);
+    BroadcastMessage(Messages::ResetState, {}, true);
     // The queue is not a receiver of the broadcast: it is reset directly,
     // after everything else has dropped its running work.
     if (!animationQueueController) return;

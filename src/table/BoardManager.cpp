@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <utility>
 
 #include "assist/Autocomplete.h"
 #include "assist/HintManager.h"
 #include "cards/Card.h"
+#include "cards/CardRules.h"
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
 #include "piles/Foundation.h"
 #include "piles/Stock.h"
@@ -21,7 +22,6 @@
 #include "platform/Log.h"
 #include "platform/Network.h"
 #include "platform/Prefs.h"
-#include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -41,8 +41,6 @@ namespace {
 constexpr const char* kClickOnKey = "isclickon";
 constexpr const char* kWinningDealKey = "isWinningDeal";
 constexpr const char* kCatalogueCache = "App_Data.bin";
-constexpr int kStockPile = 7;
-constexpr int kStockSize = Constants::CARDS_IN_DECK - Constants::STOCK_START_INDEX;  // 24
 constexpr float kFirstCardDelay = 0.05f;
 constexpr float kTableauCardInterval = 0.015f;
 constexpr float kStockCardInterval = 0.001f;
@@ -107,11 +105,11 @@ void BoardManager::OnDestroy() {
 }
 
 bool BoardManager::OnMessage(const std::string& message, const engine::MessageArg&) {
-    if (message == "ResetState") {
+    if (message == Messages::ResetState) {
         ResetState();
         return true;
     }
-    if (message == "UnlockBoard") {
+    if (message == Messages::UnlockBoard) {
         UnlockBoard();
         return true;
     }
@@ -204,7 +202,7 @@ std::vector<Card*> BoardManager::PoolCards() const {
 // ---------------------------------------------------------------- preparing a deal
 
 void BoardManager::ResetState() {
-    // 1. A fresh deal: nothing won, nothing exposed, no "continue" chosen.
+    // A fresh deal: nothing won, nothing exposed, no "continue" chosen.
     SetActive(particalePlayer, false);
     isGameWon_ = false;
     tableauCardsExposed = false;
@@ -214,21 +212,21 @@ void BoardManager::ResetState() {
 
     engine::Routine routine;
     if (isWinningDeal) {
-        // 2. The winning deal hands cards out by suit and rank from a sorted pool.
+        // The winning deal hands cards out by suit and rank from a sorted pool.
         std::stable_sort(cardsPool.begin(), cardsPool.end(), [](const engine::Node* a, const engine::Node* b) {
             return ArrangeCardValues::Compare(CardOf(a), CardOf(b)) < 0;
         });
         routine = DealSolvableCards();
     } else {
-        // 3. A given order replaces the first shuffle; a replay keeps the order.
+        // A given order replaces the first shuffle; a replay keeps the order.
         if (!ApplyPresetDeckOrder() && !isReplay) ShuffleCards();
         routine = DealCards();
     }
-    // 4. Every card waits in the neutral pile, in pool order.
+    // Every card waits in the neutral pile, in pool order.
     BackCardsToInitialState();
-    // 5. The undo history learns which cards it tracks.
+    // The undo history learns which cards it tracks.
     if (SaveManager::instance) SaveManager::instance->SetGameCardsSet(cardsPool);
-    // 6. One deal at a time: the new routine's first step runs inside this call.
+    // One deal at a time: the new routine's first step runs inside this call.
     if (IsDealing()) StopRoutine(dealCardsCoroutine);
     dealCardsCoroutine = {};
     dealCardsCoroutine = StartRoutine(std::move(routine));
@@ -296,8 +294,7 @@ bool BoardManager::CheckIfCardFitToAnyAvailablePlace(const Card* cardToFit, cons
     for (int index : Constants::availableCardsIndexes) {
         if (size_t(index) >= cards.size() || !cards[size_t(index)]) continue;
         const Card* place = cards[size_t(index)];
-        if (place->isRed() != cardToFit->isRed() && int(place->cardValue) == int(cardToFit->cardValue) + 1)
-            return true;
+        if (FitsOnTableau(*place, *cardToFit)) return true;
     }
     return false;
 }
@@ -352,7 +349,7 @@ std::function<void()> BoardManager::LastStockCardDealt() {
 }
 
 engine::Routine BoardManager::DealCards() {
-    // 1. Lock the table and mark the queue busy while the cards fly.
+    // Lock the table and mark the queue busy while the cards fly.
     engine::Log::Info("Dealing Wiht Random Deal Algorithm");
     if (!HasFullDeck() || !stock || !tableaus.back()) {
         engine::Log::Error("The table is not set up for a deal");
@@ -363,7 +360,7 @@ engine::Routine BoardManager::DealCards() {
     if (animationQueueController) animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
     co_await engine::Wait(kFirstCardDelay);
 
-    // 2. Tableau, column by column; the 28th card goes straight on to the stock.
+    // Tableau, column by column; the 28th card goes straight on to the stock.
     int index = 0;
     for (int i = 0; i < Constants::NUMBER_OF_TABLEAUS; ++i) {
         for (int j = 0; j <= i; ++j) {
@@ -373,13 +370,13 @@ engine::Routine BoardManager::DealCards() {
             if (!last) co_await engine::Wait(kTableauCardInterval);
         }
     }
-    // 3. Stock, silently.
+    // Stock, silently.
     for (int k = Constants::STOCK_START_INDEX; k < Constants::CARDS_IN_DECK; ++k) {
         bool last = k == Constants::CARDS_IN_DECK - 1;
         DealToStock(cardsPool[size_t(k)], last);
         if (!last) co_await engine::Wait(kStockCardInterval);
     }
-    // 4. Done.
+    // Done.
     dealCardsCoroutine = {};
 }
 
@@ -399,63 +396,10 @@ void BoardManager::CardDealt() {
 }
 
 // ---------------------------------------------------------------- the winning deal
-
-int BoardManager::ArrangeCardValues::Compare(const Card* x, const Card* y) {
-    if (!x || !y) return int(bool(x)) - int(bool(y));
-    if (x->cardColor != y->cardColor) return x->cardColor < y->cardColor ? -1 : 1;
-    if (x->cardValue != y->cardValue) return x->cardValue < y->cardValue ? -1 : 1;
-    return 0;
-}
-
-void BoardManager::initializeData() {
-    topCardindex.fill(Constants::CARDS_IN_COLOR);
-    for (auto& pile : sCardsPool) pile.clear();
-    SUIT = {1, 2, 3, 4};
-    PILE = {4, 5, 6, 7};
-}
-
-int BoardManager::getTopCardIndex(int suit) {
-    // An exhausted suit is treated like an unknown one: the assignment never
-    // asks for it (the suit has left SUIT), and a negative position would be
-    // read out of the pool.
-    if (suit < 1 || suit > Constants::CARDS_COLORS || topCardindex[size_t(suit - 1)] <= 0) return 0;
-    int& left = topCardindex[size_t(suit - 1)];
-    int position = Constants::CARDS_IN_COLOR * (suit - 1) + left - 1;
-    if (--left == 0) SUIT.erase(std::remove(SUIT.begin(), SUIT.end(), suit), SUIT.end());
-    return position;
-}
-
-void BoardManager::AssignSolvableCards() {
-    if (!HasFullDeck()) return;
-    bool isPileAdded = false;
-    std::mt19937 generator = engine::Random::ClockSeeded();
-    auto next = [&generator](size_t n) { return size_t(engine::UniformInt(generator, 0, n - 1)); };
-    for (int counter = 1; counter <= Constants::CARDS_IN_DECK; ++counter) {
-        if (PILE.empty() || SUIT.empty()) break;
-        // 1. One sound per assignment step.
-        PlayPickSound();
-        // 2. Pile first, then suit.
-        int c = PILE[next(PILE.size())];
-        int suit = SUIT[next(SUIT.size())];
-        auto& pile = sCardsPool[size_t(c)];
-        // 3. The suit's highest card not yet handed out.
-        if (c == kStockPile || int(pile.size()) < c + 1) pile.push_back(cardsPool[size_t(getTopCardIndex(suit))]);
-        // 4. A full pile takes no more.
-        int capacity = c == kStockPile ? kStockSize : c + 1;
-        if (int(pile.size()) == capacity) PILE.erase(std::remove(PILE.begin(), PILE.end(), c), PILE.end());
-        // 5. The short columns open only once the long ones and the stock are full.
-        if (!isPileAdded && PILE.empty()) {
-            engine::Log::Info("New Piles Added");
-            PILE.insert(PILE.end(), {0, 1, 2, 3});
-            isPileAdded = true;
-        }
-        // 6. Everything handed out.
-        if (PILE.empty()) break;
-    }
-}
+// (the arrangement itself is in WinningDeal.cpp)
 
 engine::Routine BoardManager::DealSolvableCards() {
-    // 1. Lock the table, reset the bookkeeping, mark the queue busy.
+    // Lock the table, reset the bookkeeping, mark the queue busy.
     engine::Log::Info("Dealing Wiht Winning Deal Algorithm");
     if (!HasFullDeck() || !stock || !tableaus.back()) {
         engine::Log::Error("The table is not set up for a deal");
@@ -467,10 +411,10 @@ engine::Routine BoardManager::DealSolvableCards() {
     if (animationQueueController) animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
     co_await engine::Wait(kFirstCardDelay);
 
-    // 2. Hand every card to a pile, within this one step.
+    // Hand every card to a pile, within this one step.
     AssignSolvableCards();
 
-    // 3. Tableau: the j-th card given to column i lands j-th from the bottom.
+    // Tableau: the j-th card given to column i lands j-th from the bottom.
     int index = 0;
     for (int i = 0; i < Constants::NUMBER_OF_TABLEAUS; ++i) {
         for (int j = 0; j <= i; ++j) {
@@ -480,13 +424,13 @@ engine::Routine BoardManager::DealSolvableCards() {
             if (!last) co_await engine::Wait(kTableauCardInterval);
         }
     }
-    // 4. Stock, in assignment order.
+    // Stock, in assignment order.
     for (int k = 0; k < kStockSize; ++k) {
         bool last = k == kStockSize - 1;
         DealToStock(sCardsPool[kStockPile][size_t(k)], last);
         if (!last) co_await engine::Wait(kStockCardInterval);
     }
-    // 5. Done.
+    // Done.
     dealCardsCoroutine = {};
 }
 
@@ -509,15 +453,15 @@ void BoardManager::ContinueGame() { probablyLostGameContinued = true; }
 void BoardManager::Exit() {
     bool online = engine::Network::Current().IsReachable();
     bool cached = engine::Files::Current().Exists(kCatalogueCache);
-    // 1. Offline with nothing to show in the exit pop-up: just quit.
+    // Offline with nothing to show in the exit pop-up: just quit.
     if (!online && !cached) {
         engine::Application::Current().RequestQuit();
         return;
     }
-    // 2. Offline with a cached catalogue: the more-games panel builds its list
+    // Offline with a cached catalogue: the more-games panel builds its list
     // from the file at its next fixed step.
     if (!online) MoreGames::isLoaded = true;
-    // 3. The exit pop-up.
+    // The exit pop-up.
     showTryMoreApp(true);
 }
 
@@ -544,7 +488,7 @@ void BoardManager::ToggleWinningDealOnOff() {
 
 void BoardManager::LockBoardForOneFrame() {
     LockBoard();
-    Invoke("UnlockBoard", engine::Time::fixedDeltaTime);
+    Invoke(Messages::UnlockBoard, engine::Time::fixedDeltaTime);
 }
 
 void BoardManager::LockBoard() {
@@ -623,13 +567,13 @@ bool BoardManager::TryAutoFitCard(Card* card) { return autofitCard && autofitCar
 // ---------------------------------------------------------------- checks after a landing
 
 bool BoardManager::CheckIfGameCanBeAutocomplete() {
-    // 1. Landings during a deal, a hint or autocomplete check nothing. The
+    // Landings during a deal, a hint or autocomplete check nothing. The
     // table opens when the 28th tableau card lands, while stock cards are
     // still flying: a search then would miss them and could report a dealt
     // game as lost, so the checks wait until the deal's
     // last card has landed; LastStockCardDealt then checks the whole table.
     if (IsBoardLocked() || dealLanding_) return false;
-    // 2. No move left while the tableau is still closed: offer to give up. Once a
+    // No move left while the tableau is still closed: offer to give up. Once a
     // check has found the tableau open, the search is skipped.
     if (!probablyLostGameContinued && !tableauCardsExposed && HintManager::instance &&
         !HintManager::instance->SearchForPossibilitiesOfMove(true)) {
@@ -637,22 +581,21 @@ bool BoardManager::CheckIfGameCanBeAutocomplete() {
         showAd();
         return false;
     }
-    // 3. A face-down card anywhere keeps the game going by hand.
+    // A face-down card anywhere keeps the game going by hand.
     for (const Tableau* tableau : tableaus) {
         if (tableau && !tableau->CheckIfTableauHasAllCardExposed()) {
             tableauCardsExposed = false;
             return false;
         }
     }
-    // 4. Every tableau card is face up.
+    // Every tableau card is face up.
     tableauCardsExposed = true;
-    // 5. Draw-three and Vegas games finish by hand until the stock is nearly out.
+    // Draw-three and Vegas games finish by hand until the stock is nearly out.
     if (!CheckDraw3OrVegasStockState()) return false;
-    // 6. The win, if it is one.
+    // The win, if it is one.
     CheckIfGameComplete();
-    // 7. Offer autocomplete (it shows itself once per deal).
+    // Offer autocomplete (it shows itself once per deal).
     if (Autocomplete::instance) Autocomplete::instance->SetButtonState(true);
-    // 8.
     return true;
 }
 

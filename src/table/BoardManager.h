@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Constants.h"
 #include "piles/AutofitCard.h"
 #include "platform/Component.h"
 #include "platform/GroupFader.h"
@@ -86,6 +87,9 @@ public:
     std::array<std::vector<engine::Node*>, 8> sCardsPool;
     std::vector<int> SUIT;
     std::vector<int> PILE;
+    // sCardsPool's piles: the seven columns, then the stock.
+    static constexpr int kStockPile = 7;
+    static constexpr int kStockSize = Constants::CARDS_IN_DECK - Constants::STOCK_START_INDEX;  // 24
 
     // ---- controls
     void NewGame();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cards/CardSpriteHolder.h"
+#include "common/Messages.h"
 #include "platform/Base64.h"
 #include "platform/Image.h"
 #include "platform/Images.h"
@@ -128,9 +129,9 @@ void ThemeManager::RefreshItems(int i) {
 
 void ThemeManager::RebuildList(Node* container, const std::vector<Themes>& records) {
     if (!container) return;
-    // 1. The old entries go at the end of the frame (Entries already skips them).
+    // The old entries go at the end of the frame (Entries already skips them).
     for (Node* entry : Entries(container)) scene()->Destroy(entry);
-    // 2. The record is copied in before the entry wakes: waking reads it.
+    // The record is copied in before the entry wakes: waking reads it.
     for (const Themes& record : records) {
         std::unique_ptr<Node> built = ThemeItemPrefab ? ThemeItemPrefab() : nullptr;
         if (!built || !built->GetComponent<ThemeItem>()) {
@@ -147,7 +148,7 @@ void ThemeManager::RebuildList(Node* container, const std::vector<Themes>& recor
             item->sprite = record.sprite;
         });
     }
-    // 3.
+    // The highlights follow the new entries.
     UpdateUI();
 }
 
@@ -192,14 +193,14 @@ void ThemeManager::BroadcastToCards(const std::string& message) {
 
 void ThemeManager::ChangeCardFaces(int i) {
     CardSpriteHolder::cardFace = i;
-    BroadcastToCards("RefreshCardFaces");
+    BroadcastToCards(Messages::RefreshCardFaces);
     UserPrefs::SetCardFace(i);
     UpdateUI();
 }
 
 void ThemeManager::ChangeCardBacks(int i) {
     CardSpriteHolder::cardBack = i;
-    BroadcastToCards("RefreshCardBack");
+    BroadcastToCards(Messages::RefreshCardBack);
     UserPrefs::SetCardBack(i);
     UpdateUI();
 }
@@ -207,19 +208,17 @@ void ThemeManager::ChangeCardBacks(int i) {
 void ThemeManager::ChangeGameBoard(int i) {
     engine::Image* board = GameBoard ? GameBoard->GetComponent<engine::Image>() : nullptr;
     std::string error;
-    // 1.
     std::shared_ptr<engine::Sprite> sprite = LoadBoardSprite(i, error);
-    // 2.
     if (sprite && !board) error = "no table image tagged Colorable";
     if (!sprite || !board) {
-        // 6. The stored choice stays: nothing was shown.
+        // The stored choice stays: nothing was shown.
         if (board) board->SetColor(kBoardFailureColor);
         engine::Log::Warning(kExceptionPrefix + error);
         return;
     }
     board->SetSprite(std::move(sprite));
     board->SetColor(kWhite);
-    // 3.-5.
+    // Shown: remember the choice, free the old picture, move the highlight.
     UserPrefs::SetBackground(i);
     engine::Resources::UnloadUnusedAssets();
     UpdateUI();

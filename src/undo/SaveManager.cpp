@@ -5,6 +5,7 @@
 
 #include "cards/Card.h"
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
 #include "piles/Stock.h"
 #include "piles/Waste.h"
@@ -37,7 +38,7 @@ void SaveManager::OnDestroy() {
 }
 
 bool SaveManager::OnMessage(const std::string& message, const engine::MessageArg&) {
-    if (message != "ResetState") return false;
+    if (message != Messages::ResetState) return false;
     // The card resets drop the landings a running undo waits for, so it would
     // never end and would still count as running. Its callbacks go inert here.
     // The snapshots describe the deal that ends, and are recorded in the order
@@ -131,14 +132,14 @@ void SaveManager::Undo() {
         if (animationQueueController) animationQueueController->CastNextAnimation();
         return;
     }
-    // 1. A fresh count; nothing of an earlier refresh may end this undo.
+    // A fresh count; nothing of an earlier refresh may end this undo.
     ++undoSerial;
     noOfAnimations = 0;
     waste->RegisterOnRefreshWasteAction({});
     allMovesSet = false;
     animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
 
-    // 2. Nothing to take back: release the queue at once.
+    // Nothing to take back: release the queue at once.
     if (saveList.empty()) {
         engine::Log::Info("No moves to undo");
         animationQueueController->CastNextAnimation();
@@ -147,13 +148,13 @@ void SaveManager::Undo() {
     }
     undoRunning = true;
 
-    // 3. The newest snapshot.
+    // The newest snapshot.
     cardsToAnimate.clear();
     cardsToRotate.clear();
     undoneState = saveList.back();
     const SaveState& snapshot = undoneState;
 
-    // 4. The numbers as they were before the move (the clock is not restored).
+    // The numbers as they were before the move (the clock is not restored).
     if (MatchStatistics* statistics = MatchStatistics::instance) {
         statistics->SetScore(snapshot.score);
         statistics->SetMoves(snapshot.moves);
@@ -161,16 +162,16 @@ void SaveManager::Undo() {
     }
     stock->SetStockLimit(snapshot.stockLimit);
 
-    // 5. Every card: put back in place, or marked to fly back.
+    // Every card: put back in place, or marked to fly back.
     size_t count = std::min(gameCardsSet.size(), snapshot.cardsInfo.size());
     for (size_t i = 0; i < count; ++i) RestoreCard(gameCardsSet[i], snapshot.cardsInfo[i]);
 
-    // 6. Drop the snapshot, send the cards off, restore the stock's picture state.
+    // Drop the snapshot, send the cards off, restore the stock's picture state.
     saveList.pop_back();
     AnimCards();
     stock->RefreshStockState(snapshot.stockState, false);
 
-    // 7. Every animation has been started; with none (or all already done)
+    // Every animation has been started; with none (or all already done)
     // the undo ends here.
     allMovesSet = true;
     TryFinishUndo();
@@ -179,21 +180,21 @@ void SaveManager::Undo() {
 void SaveManager::RestoreCard(Card* card, const CardInfo& info) {
     engine::Node* cardNode = card->node();
     engine::Node* recordedParent = info.GetParent();
-    // 1. An undo may need a card that was switched off.
+    // An undo may need a card that was switched off.
     cardNode->SetActive(true);
     // Work that was under way before the move goes on (or has ended) where it
     // takes the card; the move did not touch it.
     if (info.IsOnItsWay()) return;
-    // 2.
+    // A card that was turned since (or goes back to the stock face up) turns back over.
     CheckIfCardNeedRotateAnim(card, info);
     if (!recordedParent) {
         engine::Log::Error("Undo snapshot has no pile for " + cardNode->name());
         return;
     }
-    // 3. Where the card lay, in scene coordinates.
+    // Where the card lay, in scene coordinates.
     glm::vec3 recorded = recordedParent->TransformPoint(info.GetPos());
     if (cardNode->parent() != recordedParent) {
-        // 4. It moved to another pile: it flies back.
+        // It moved to another pile: it flies back.
         bool known = std::any_of(cardsToAnimate.begin(), cardsToAnimate.end(),
                                  [card](const auto& entry) { return entry.first == card; });
         if (known) {
@@ -204,13 +205,13 @@ void SaveManager::RestoreCard(Card* card, const CardInfo& info) {
             cardsToAnimate.emplace_back(card, info);
         }
     } else {
-        // 5. Same pile: only its height is put back. The card keeps its place
+        // Same pile: only its height is put back. The card keeps its place
         // among its siblings; re-parenting would move it to the top of the pile.
         glm::vec3 now = cardNode->position();
         cardNode->SetPosition({now.x, recorded.y, now.z});
     }
-    // 6. Let the pile lay itself out again.
-    if (engine::Node* parent = cardNode->parent()) parent->SendMessage("RefreshZone", {}, false);
+    // Let the pile lay itself out again.
+    if (engine::Node* parent = cardNode->parent()) parent->SendMessage(Messages::RefreshZone, {}, false);
 }
 
 bool SaveManager::CheckIfCardNeedRotateAnim(Card* card, const CardInfo& info) {
@@ -230,7 +231,7 @@ std::vector<CardInfo> SaveManager::FilterCardsToAnimate(const std::vector<std::p
     std::vector<engine::Node*> pilesMet;     // parallel to lowestPerPile
     for (const auto& [card, info] : entries) {
         engine::Node* pile = info.GetParent();
-        // 1. and 2. Waste and stock cards each fly on their own.
+        // Waste and stock cards each fly on their own.
         if (IsNamed(pile, kWasteName)) {
             toWaste.push_back(info);
             continue;
@@ -239,7 +240,7 @@ std::vector<CardInfo> SaveManager::FilterCardsToAnimate(const std::vector<std::p
             toStock.push_back(info);
             continue;
         }
-        // 3. Elsewhere only the lowest card flies; it carries the others.
+        // Elsewhere only the lowest card flies; it carries the others.
         auto met = std::find(pilesMet.begin(), pilesMet.end(), pile);
         if (met == pilesMet.end()) {
             pilesMet.push_back(pile);
@@ -249,7 +250,7 @@ std::vector<CardInfo> SaveManager::FilterCardsToAnimate(const std::vector<std::p
         CardInfo& kept = lowestPerPile[size_t(met - pilesMet.begin())];
         if (info.GetChildOrder() < kept.GetChildOrder()) kept = info;
     }
-    // 4. Waste, then stock in reverse (each landing goes first in the stock, so
+    // Waste, then stock in reverse (each landing goes first in the stock, so
     // the reverse order rebuilds it), then the other piles.
     std::vector<CardInfo> result = std::move(toWaste);
     result.insert(result.end(), toStock.rbegin(), toStock.rend());
@@ -267,11 +268,11 @@ std::function<void()> SaveManager::OnceThisUndo(void (SaveManager::*step)()) {
 }
 
 void SaveManager::AnimCards() {
-    // 1. What flies, and how many completions to wait for.
+    // What flies, and how many completions to wait for.
     filteredCardList = FilterCardsToAnimate(cardsToAnimate);
     refreshWaste = false;
     noOfAnimations += int(filteredCardList.size());
-    // 2. Cards to and from the stock fly slower and end with a waste re-layout.
+    // Cards to and from the stock fly slower and end with a waste re-layout.
     engine::Node* stockNode = stock->node();
     for (const CardInfo& info : filteredCardList) {
         Card* card = info.GetCard();
@@ -288,7 +289,7 @@ void SaveManager::AnimCards() {
         if (undoHolder) cardNode->SetParent(undoHolder, true);
         card->MoveCard(time);
     }
-    // 3. The turns.
+    // The turns.
     RotateCards();
 }
 
@@ -307,7 +308,7 @@ void SaveManager::FinishUndoAnimation() {
 }
 
 void SaveManager::TryFinishUndo() {
-    // 1. Wait for the last completion, and for the undo to have started them all.
+    // Wait for the last completion, and for the undo to have started them all.
     if (noOfAnimations > 0 || !allMovesSet || !undoRunning) return;
     // Flights that end in the same frame land in the order they started; the
     // waste appends each card and the stock puts each first, so the landings
@@ -316,12 +317,12 @@ void SaveManager::TryFinishUndo() {
     // the waste lays itself out.
     RestoreRecordedOrder(waste->node());
     RestoreRecordedOrder(stock->node());
-    // 2. Nothing went through the stock: done.
+    // Nothing went through the stock: done.
     if (!refreshWaste) {
         CastNextAnimation();
         return;
     }
-    // 3. The waste re-lays its cards first; its refresh ends the undo.
+    // The waste re-lays its cards first; its refresh ends the undo.
     waste->RegisterOnRefreshWasteAction(OnceThisUndo(&SaveManager::CastNextAnimation));
     waste->RefreshChildren();
     stock->ResetStockCardsPos();

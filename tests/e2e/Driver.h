@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TempFolder.h"
+
 // Runs the real klondike binary headless, as a user of the program would:
 // a script in a file, a data folder of the test's own, the JSON lines it
 // prints parsed back.
@@ -31,28 +33,6 @@ inline std::string ReadFile(const std::filesystem::path& path) {
     s << in.rdbuf();
     return s.str();
 }
-
-// A folder removed with everything in it when the object goes.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "klondike-e2e-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (char* made = mkdtemp(buffer.data())) path_ = made;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // What one run of the program left.
 struct RunResult {
@@ -142,7 +122,7 @@ public:
     const TempFolder& temp() const { return temp_; }
 
 private:
-    TempFolder temp_;
+    TempFolder temp_{"klondike-e2e"};
     int runs_ = 0;
 };
 

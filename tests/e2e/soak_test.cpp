@@ -365,7 +365,8 @@ private:
         std::string out;
         for (Node* pile : nodes_.Piles()) {
             out += pile->name() + ":";
-            for (Card* card : Cards(pile)) out += " " + Code(card);
+            // Two appends, not " " + Code(card): GCC 12 warns wrongly (-Wrestrict) on the latter.
+            for (Card* card : Cards(pile)) out.append(" ").append(Code(card));
             out += "\n";
         }
         return out + Str(Current());

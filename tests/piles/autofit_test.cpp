@@ -43,6 +43,20 @@ TEST_F(AutofitTest, FoundationsAreTriedFirstButTakeOnlyAnUncoveredCard) {
     EXPECT_EQ(Codes("Tableau1"), Codes_{"KS"});
 }
 
+TEST_F(AutofitTest, AFoundationOfAnotherSuitIsSkipped) {
+    // The Spade Ace sits on the first foundation; the Two of Hearts belongs on the second.
+    Arrange({{"Foundation1", {"AS"}}, {"Foundation2", {"AH"}}, {"Tableau1", {"9C", "2H"}}});
+    TapAndSettle("2H");
+    EXPECT_EQ(Codes("Foundation1"), Codes_{"AS"});
+    EXPECT_EQ(Codes("Foundation2"), (Codes_{"AH", "2H"}));
+
+    // With only a foundation of another suit open, the card stays where it is.
+    Arrange({{"Foundation1", {"AS"}}, {"Tableau1", {"9C", "2H"}}});
+    EXPECT_FALSE(Board()->TryAutoFitCard(Card("2H")));
+    EXPECT_EQ(Codes("Foundation1"), Codes_{"AS"});
+    EXPECT_EQ(Codes("Tableau1"), (Codes_{"9C", "2H"}));
+}
+
 TEST_F(AutofitTest, ACoveredCardGoesWithItsRunToTheFirstFittingColumn) {
     Arrange({{"Foundation1", {"AH", "2H", "3H", "4H"}},
              {"Tableau1", {"ks", "5H", "4S", "3D"}},

@@ -9,24 +9,13 @@
 
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "klondike-app-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 class ApplicationTest : public ::testing::Test {
 protected:
@@ -64,8 +53,8 @@ TEST_F(ApplicationTest, OnlyWebAndStoreLinksAreOpened) {
 // The opener is a script that writes down the arguments it got and what its
 // standard input is; a shell in between would have mangled the link.
 TEST_F(ApplicationTest, TheOpenerGetsTheLinkAsOneUntouchedArgument) {
-    TempFolder temp;
-    fs::path script = temp.path / "opener";
+    TempFolder temp{"klondike-app"};
+    fs::path script = temp.path() / "opener";
     std::ofstream(script) << "#!/bin/sh\n"
                              "dir=$(dirname \"$0\")\n"
                              "{ printf '%s\\n' \"$#\"; printf '%s\\n' \"$1\"; readlink /proc/$$/fd/0; } > \"$dir/out.tmp\"\n"
@@ -79,9 +68,9 @@ TEST_F(ApplicationTest, TheOpenerGetsTheLinkAsOneUntouchedArgument) {
 
     // Waiting for the child to write its file (a guard against hanging, not a measure).
     auto limit = std::chrono::steady_clock::now() + 20s;
-    while (!fs::exists(temp.path / "out") && std::chrono::steady_clock::now() < limit)
+    while (!fs::exists(temp.path() / "out") && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(5ms);
-    std::ifstream in(temp.path / "out");
+    std::ifstream in(temp.path() / "out");
     std::string count, argument, input;
     std::getline(in, count);
     std::getline(in, argument);

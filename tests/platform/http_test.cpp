@@ -1,11 +1,9 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -16,105 +14,12 @@
 #include "platform/Images.h"
 #include "platform/Log.h"
 #include "platform/MemoryHttp.h"
+#include "support/LoopbackServer.h"
 
 namespace engine {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string Response(int status, const std::string& reason, const std::string& body,
-                     const std::string& headers = "", bool withLength = true) {
-    std::string out = "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\n";
-    if (withLength) out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-    out += headers + "Connection: close\r\n\r\n" + body;
-    return out;
-}
-
-std::string Redirect(const std::string& location) {
-    return Response(302, "Found", "", "Location: " + location + "\r\n");
-}
-
-// A tiny HTTP/1.1 server on 127.0.0.1, one connection at a time. The handler
-// maps a request path to the raw bytes sent back; nullopt holds the
-// connection open without answering until the server stops.
-class LoopbackServer {
-public:
-    using Handler = std::function<std::optional<std::string>(const std::string& path)>;
-
-    explicit LoopbackServer(Handler handler) : handler_(std::move(handler)) {
-        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        if (::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listen_, 16) != 0)
-            ADD_FAILURE() << "could not listen on loopback";
-        socklen_t length = sizeof address;
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-
-    ~LoopbackServer() {
-        stop_ = true;
-        thread_.join();
-        ::close(listen_);
-    }
-
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    int Requests() const { return requests_; }
-
-private:
-    bool WaitReadable(int fd) {
-        while (!stop_) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) > 0) return true;
-        }
-        return false;
-    }
-
-    std::optional<std::string> ReadPath(int fd) {
-        std::string request;
-        char chunk[4096];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            if (!WaitReadable(fd)) return std::nullopt;
-            ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-            if (n <= 0) return std::nullopt;
-            request.append(chunk, size_t(n));
-        }
-        size_t start = request.find(' ') + 1;
-        return request.substr(start, request.find(' ', start) - start);
-    }
-
-    void SendAll(int fd, const std::string& data) {
-        size_t done = 0;
-        while (done < data.size()) {
-            ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-            if (n <= 0) return;  // the client gave up (size limit): fine
-            done += size_t(n);
-        }
-    }
-
-    void Serve() {
-        while (WaitReadable(listen_)) {
-            int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0) continue;
-            if (auto path = ReadPath(fd)) {
-                ++requests_;
-                if (auto reply = handler_(*path)) SendAll(fd, *reply);
-                else while (!stop_) std::this_thread::sleep_for(10ms);
-            }
-            ::close(fd);
-        }
-    }
-
-    Handler handler_;
-    int listen_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> requests_{0};
-    std::thread thread_;
-};
 
 // Polls the way the main loop does until done() or a generous limit (a
 // guard against hanging, not a measure of speed).
@@ -152,26 +57,28 @@ protected:
     LoopbackServer server{[](const std::string& path) -> std::optional<std::string> { return Serve(path); }};
 
     static std::optional<std::string> Serve(const std::string& path) {
-        if (path == "/text") return Response(200, "OK", "hello, table");
-        if (path == "/missing") return Response(404, "Not Found", "no such page");
+        using Server = LoopbackServer;
+        const size_t limit = CurlHttp::Settings{}.maxBodyBytes;
+        if (path == "/text") return Server::Response(200, "OK", "hello, table");
+        if (path == "/missing") return Server::Response(404, "Not Found", "no such page");
         if (path == "/teapot") return "HTTP/1.1 418\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         if (path == "/icon.png") {
             auto png = *Images::EncodePng(Checker());
-            return Response(200, "OK", std::string(png.begin(), png.end()), "Content-Type: image/png\r\n");
+            return Server::Response(200, "OK", std::string(png.begin(), png.end()), "Content-Type: image/png\r\n");
         }
-        if (path == "/exact") return Response(200, "OK", std::string(CurlHttp::Settings{}.maxBodyBytes, 'x'));
-        if (path == "/huge") return Response(200, "OK", std::string(CurlHttp::Settings{}.maxBodyBytes + 1, 'x'));
-        if (path == "/huge-unsized")
-            return Response(200, "OK", std::string(CurlHttp::Settings{}.maxBodyBytes + 1, 'x'), "", false);
-        if (path == "/to-file") return Redirect("file:///etc/passwd");
-        if (path == "/to-ftp") return Redirect("ftp://127.0.0.1:1/catalogue.json");
-        if (path == "/to-text") return Redirect("/text");
+        if (path == "/exact") return Server::Response(200, "OK", std::string(limit, 'x'));
+        if (path == "/huge") return Server::Response(200, "OK", std::string(limit + 1, 'x'));
+        if (path == "/huge-unsized") return Server::Response(200, "OK", std::string(limit + 1, 'x'), "", false);
+        if (path == "/to-file") return Server::Redirect("file:///etc/passwd");
+        if (path == "/to-ftp") return Server::Redirect("ftp://127.0.0.1:1/catalogue.json");
+        if (path == "/to-text") return Server::Redirect("/text");
         if (path.rfind("/hops/", 0) == 0) {  // /hops/N redirects N more times, then serves text
             int left = std::atoi(path.c_str() + 6);
-            return left == 0 ? Response(200, "OK", "arrived") : Redirect("/hops/" + std::to_string(left - 1));
+            if (left == 0) return Server::Response(200, "OK", "arrived");
+            return Server::Redirect("/hops/" + std::to_string(left - 1));
         }
         if (path == "/stall") return std::nullopt;
-        return Response(500, "Internal Server Error", "unexpected path " + path);
+        return Server::Response(500, "Internal Server Error", "unexpected path " + path);
     }
 };
 
@@ -189,7 +96,7 @@ TEST_F(HttpTest, ResultsArriveOnlyInsidePollOnThePollingThread) {
     // Give the worker ample time to finish; without Poll nothing is delivered.
     auto until = std::chrono::steady_clock::now() + 300ms;
     while (std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
-    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(server.RequestCount(), 1);
     EXPECT_FALSE(result.has_value());
     EXPECT_FALSE(http.Idle());  // finished but not delivered is still pending
 
@@ -323,8 +230,8 @@ TEST_F(HttpTest, DestroyingTheClientAbortsARunningRequest) {
         http.Get(server.Url("/stall"), false, [&](const HttpResult&) { called = true; });
         http.Get(server.Url("/text"), false, [&](const HttpResult&) { called = true; });
         auto limit = std::chrono::steady_clock::now() + 20s;
-        while (server.Requests() == 0 && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(2ms);
-        ASSERT_EQ(server.Requests(), 1);
+        while (server.RequestCount() == 0 && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(2ms);
+        ASSERT_EQ(server.RequestCount(), 1);
     }
     EXPECT_FALSE(called);
 }

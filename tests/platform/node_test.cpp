@@ -96,3 +96,21 @@ TEST_F(NodeTest, AnchoredAndLocalPositionFollowTheParentRect) {
     ExpectNear(corners[0], {-290, -80, 0});
     ExpectNear(corners[2], {290, 80, 0});
 }
+
+// Misuse is refused and explained rather than tearing the tree apart.
+TEST_F(NodeTest, SetParentRefusesADescendantAndANodeInNoScene) {
+    Node* outer = root->CreateChild("Outer");
+    Node* inner = outer->CreateChild("Inner")->CreateChild("Deep");
+    outer->SetParent(inner);
+    EXPECT_EQ(outer->parent(), root);
+    EXPECT_EQ(inner->parent()->parent(), outer);
+    EXPECT_TRUE(
+        Log::Contains("SetParent - Outer cannot go under Deep, which lies inside it: move Deep out of Outer first"));
+
+    Node loose("Loose");
+    loose.SetParent(root);
+    EXPECT_EQ(loose.parent(), nullptr);
+    EXPECT_EQ(root->FindChild("Loose"), nullptr);
+    EXPECT_TRUE(Log::Contains("SetParent - Loose is in no scene and its creator owns it: hand it over with "
+                              "AddChild or Scene::AddRoot instead"));
+}

@@ -10,23 +10,12 @@
 #include "platform/FilePrefs.h"
 #include "platform/Log.h"
 #include "platform/MemoryPrefs.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "klondike-prefs-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -51,9 +40,9 @@ class PrefsContract : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         if (GetParam() == "memory") store = std::make_unique<MemoryPrefs>();
-        else store = std::make_unique<FilePrefs>((folder.path / "prefs.json").string());
+        else store = std::make_unique<FilePrefs>((folder.path() / "prefs.json").string());
     }
-    TempFolder folder;
+    TempFolder folder{"klondike-prefs"};
     std::unique_ptr<Prefs> store;
 };
 
@@ -131,8 +120,8 @@ TEST(PrefsCurrent, DefaultsToAnInMemoryStoreAndCanBeReplaced) {
 class FilePrefsTest : public ::testing::Test {
 protected:
     void SetUp() override { Log::Clear(); }
-    std::string Path() const { return (folder.path / "prefs.json").string(); }
-    TempFolder folder;
+    std::string Path() const { return (folder.path() / "prefs.json").string(); }
+    TempFolder folder{"klondike-prefs"};
 };
 
 TEST_F(FilePrefsTest, ValuesSurviveARestart) {
@@ -171,13 +160,13 @@ TEST_F(FilePrefsTest, DeleteAllIsPersisted) {
 TEST_F(FilePrefsTest, SavesReplaceTheFileInsteadOfRewritingIt) {
     FilePrefs prefs(Path());
     prefs.SetInt("coins", 1);
-    fs::path oldName = folder.path / "old-link";
+    fs::path oldName = folder.path() / "old-link";
     fs::create_hard_link(Path(), oldName);
     prefs.SetInt("coins", 2);
     EXPECT_EQ(nlohmann::json::parse(ReadFile(oldName)), nlohmann::json({{"coins", 1}}));
     EXPECT_EQ(nlohmann::json::parse(ReadFile(Path())), nlohmann::json({{"coins", 2}}));
     fs::remove(oldName);
-    EXPECT_EQ(FolderEntries(folder.path), std::vector<std::string>{"prefs.json"});  // no temp files left
+    EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"prefs.json"});  // no temp files left
 }
 
 TEST_F(FilePrefsTest, CorruptFilesAreSetAsideAndReadAsEmpty) {
@@ -200,14 +189,14 @@ TEST_F(FilePrefsTest, CorruptFilesAreSetAsideAndReadAsEmpty) {
         SCOPED_TRACE(text);
         Log::Clear();
         std::error_code ignored;
-        fs::remove(folder.path / "prefs.json.corrupt-1", ignored);
+        fs::remove(folder.path() / "prefs.json.corrupt-1", ignored);
         WriteFile(Path(), text);
 
         FilePrefs prefs(Path());
         EXPECT_EQ(prefs.ToJson(), nlohmann::json::object());
         EXPECT_TRUE(Log::Contains(FilePrefs::kCorruptLine));
         EXPECT_FALSE(fs::exists(Path()));
-        EXPECT_EQ(ReadFile(folder.path / "prefs.json.corrupt-1"), text);
+        EXPECT_EQ(ReadFile(folder.path() / "prefs.json.corrupt-1"), text);
     }
 }
 
@@ -225,27 +214,27 @@ TEST_F(FilePrefsTest, EachCorruptFileKeepsItsOwnAsideCopy) {
     { FilePrefs prefs(Path()); }
     WriteFile(Path(), "second bad");
     FilePrefs prefs(Path());
-    EXPECT_EQ(ReadFile(folder.path / "prefs.json.corrupt-1"), "first bad");
-    EXPECT_EQ(ReadFile(folder.path / "prefs.json.corrupt-2"), "second bad");
+    EXPECT_EQ(ReadFile(folder.path() / "prefs.json.corrupt-1"), "first bad");
+    EXPECT_EQ(ReadFile(folder.path() / "prefs.json.corrupt-2"), "second bad");
     EXPECT_EQ(Log::Count(FilePrefs::kCorruptLine), 2);
 
     // The next change starts a fresh file rather than touching the copies.
     prefs.SetInt("coins", 5);
     EXPECT_EQ(FilePrefs(Path()).GetInt("coins"), 5);
-    EXPECT_EQ(ReadFile(folder.path / "prefs.json.corrupt-1"), "first bad");
+    EXPECT_EQ(ReadFile(folder.path() / "prefs.json.corrupt-1"), "first bad");
 }
 
 TEST_F(FilePrefsTest, AnUnreadableFileIsSetAsideToo) {
     fs::create_directory(Path());  // opening works, reading fails
     FilePrefs prefs(Path());
     EXPECT_TRUE(Log::Contains(FilePrefs::kUnreadableLine));
-    EXPECT_TRUE(fs::is_directory(folder.path / "prefs.json.corrupt-1"));
+    EXPECT_TRUE(fs::is_directory(folder.path() / "prefs.json.corrupt-1"));
     prefs.SetInt("coins", 3);
     EXPECT_EQ(FilePrefs(Path()).GetInt("coins"), 3);
 }
 
 TEST_F(FilePrefsTest, AFailedSaveIsLoggedAndKeepsTheValueInMemory) {
-    fs::path gone = folder.path / "gone";
+    fs::path gone = folder.path() / "gone";
     fs::create_directory(gone);
     FilePrefs prefs((gone / "prefs.json").string());
     prefs.SetInt("coins", 1);

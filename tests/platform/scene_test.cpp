@@ -158,3 +158,21 @@ TEST_F(SceneTest, DestroyedParentTakesChildrenAndWeakReferencesSeeIt) {
     EXPECT_FALSE(wp);
     EXPECT_FALSE(wc);
 }
+
+// Scenes may end in the order they began (a loader scene closed after the
+// game's scene opened): the current scene is always one still alive.
+TEST(SceneCurrent, IsTheNewestSceneStillAlive) {
+    Scene* before = Scene::Current();
+    auto first = std::make_unique<Scene>();
+    auto second = std::make_unique<Scene>();
+    EXPECT_EQ(Scene::Current(), second.get());
+    first.reset();
+    EXPECT_EQ(Scene::Current(), second.get());
+    second.reset();
+    EXPECT_EQ(Scene::Current(), before);
+
+    auto third = std::make_unique<Scene>();
+    auto fourth = std::make_unique<Scene>();
+    fourth.reset();
+    EXPECT_EQ(Scene::Current(), third.get());
+}

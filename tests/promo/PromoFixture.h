@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Ads.h"
+#include "ads/Ads.h"
+#include "ads/HeadlessAds.h"
 #include "platform/Application.h"
 #include "platform/CurlHttp.h"
 #include "platform/Files.h"
-#include "platform/HeadlessAds.h"
 #include "platform/Http.h"
 #include "platform/Images.h"
 #include "platform/MemoryPrefs.h"
@@ -22,6 +22,7 @@
 #include "promo/AdManager.h"
 #include "promo/MoreGames.h"
 #include "support/LoopbackServer.h"
+#include "support/TempFolder.h"
 #include "support/UiSceneFixture.h"
 
 // A network that is up or down as the test says, whatever this machine's interfaces are.
@@ -41,10 +42,6 @@ protected:
         ::setenv("NO_PROXY", "*", 1);
         ::setenv("no_proxy", "*", 1);
         ::setenv(klondike::MoreGames::kUrlVariable, server.Url("/apps").c_str(), 1);
-        std::string pattern = (std::filesystem::temp_directory_path() / "klondike-promo-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (char* made = mkdtemp(buffer.data())) dataDir = made;
         files = std::make_unique<engine::Files>(dataDir);
         engine::Files::SetCurrent(files.get());
         engine::Prefs::SetCurrent(&prefs);
@@ -73,8 +70,6 @@ protected:
         engine::Prefs::SetCurrent(nullptr);
         engine::Files::SetCurrent(nullptr);
         files.reset();
-        std::error_code ec;
-        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
     }
 
     // Frames until done() holds; false after a generous wall-clock limit (a
@@ -103,7 +98,8 @@ protected:
     }
 
     LoopbackServer server;
-    std::string dataDir;
+    TempFolder dataFolder{"klondike-promo"};
+    std::string dataDir = dataFolder.path().string();
     std::unique_ptr<engine::Files> files;
     engine::MemoryPrefs prefs;
     SwitchedNetwork network;

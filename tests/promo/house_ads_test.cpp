@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "ads/HouseAdPanel.h"
+#include "ads/HouseAds.h"
 #include "app/LoaderScene.h"
 #include "app/PromoPanels.h"
-#include "platform/HouseAdPanel.h"
-#include "platform/HouseAds.h"
 #include "platform/Log.h"
 #include "promo/AdManager.h"
 #include "promo/AppData.h"

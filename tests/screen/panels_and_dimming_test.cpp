@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
 #include "motion/TweenAnimator.h"
 #include "platform/Canvas.h"
@@ -14,6 +15,7 @@
 #include "screen/DimScreen.h"
 #include "screen/IHUD.h"
 #include "screen/UIManager.h"
+#include "support/MessageCounter.h"
 #include "support/SceneFixture.h"
 
 using engine::GroupFader;
@@ -23,16 +25,6 @@ using klondike::IHUD;
 using klondike::UIManager;
 
 namespace {
-
-class ResetCounter : public engine::Component {
-public:
-    int resets = 0;
-    bool OnMessage(const std::string& message, const engine::MessageArg&) override {
-        if (message != "ResetState") return false;
-        ++resets;
-        return true;
-    }
-};
 
 // The UI root with the manager, the game canvas with the dimmer and three
 // panels, and the top bar on its own canvas, built detached and added in
@@ -57,7 +49,7 @@ protected:
         game->SetTag("GameCanvas");
         game->AddComponent<engine::Canvas>();
         game->AddComponent<klondike::BehaviourSettings>();
-        receiver = game->CreateChild("Table")->AddComponent<ResetCounter>();
+        receiver = game->CreateChild("Table")->AddComponent<MessageCounter>(klondike::Messages::ResetState);
         Node* dimNode = game->CreateChild("DimScreen");
         dimNode->StretchToParent();
         dimNode->AddComponent<GroupFader>()->SetAlpha(0);
@@ -88,7 +80,7 @@ protected:
     engine::MemoryPrefs prefs;
     UIManager* manager = nullptr;
     klondike::AnimationQueueController* queue = nullptr;
-    ResetCounter* receiver = nullptr;
+    MessageCounter* receiver = nullptr;
     DimScreen* dim = nullptr;
     Node* option = nullptr;
     Node* nomore = nullptr;
@@ -219,7 +211,7 @@ TEST_F(PanelsAndDimmingTest, ResetGameStateReachesEveryReceiverAndThenEmptiesThe
     queue->SetAnimationStatus(klondike::AnimationStatus::inProgress);
     queue->AddActionToQueue("GetCard", [] {});
     manager->ResetGameState();
-    EXPECT_EQ(receiver->resets, 1);
+    EXPECT_EQ(receiver->count, 1);
     EXPECT_TRUE(queue->IsIdle());
     EXPECT_TRUE(queue->actionQueue.empty());
 }

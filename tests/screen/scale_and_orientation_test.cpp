@@ -4,6 +4,7 @@
 
 #include "assist/HintManager.h"
 #include "common/Constants.h"
+#include "common/Messages.h"
 #include "motion/TweenAnimator.h"
 #include "platform/Canvas.h"
 #include "platform/GridLayoutGroup.h"
@@ -13,6 +14,7 @@
 #include "screen/BehaviourSettings.h"
 #include "screen/CanvasScaleFactorConverter.h"
 #include "screen/ScreenOrientationSwitcher.h"
+#include "support/MessageCounter.h"
 #include "support/SceneFixture.h"
 
 using engine::Node;
@@ -24,17 +26,6 @@ using klondike::ScreenOrientationSwitcher;
 using Orientation = engine::Screen::Orientation;
 
 namespace {
-
-// Stands in for a card: counts the orientation switch's StopCardAnim.
-class StopCardAnimCounter : public engine::Component {
-public:
-    int count = 0;
-    bool OnMessage(const std::string& message, const engine::MessageArg&) override {
-        if (message != "StopCardAnim") return false;
-        ++count;
-        return true;
-    }
-};
 
 // The pieces of the game scene the layout code works on: a game canvas with
 // BehaviourSettings, the tableau with seven columns and the top grid, under a
@@ -68,14 +59,14 @@ protected:
         for (int i = 0; i < 7; ++i) {
             Node* column = tableau->CreateChild("Tableau" + std::to_string(i + 1));
             columns[i] = column->AddComponent<engine::VerticalLayoutGroup>();
-            column->CreateChild("Card")->AddComponent<StopCardAnimCounter>();
+            column->CreateChild("Card")->AddComponent<MessageCounter>(klondike::Messages::StopCardAnim);
         }
         topGrid = table->CreateChild("TopGrid");
         topGrid->SetTag("TopGrid");
         topGrid->SetSizeDelta({1000, 200});
         topGrid->SetAnchoredPosition({5, -50});
         grid = topGrid->AddComponent<engine::GridLayoutGroup>();
-        card = topGrid->CreateChild("Card")->AddComponent<StopCardAnimCounter>();
+        card = topGrid->CreateChild("Card")->AddComponent<MessageCounter>(klondike::Messages::StopCardAnim);
         switcher = root->AddComponent<ScreenOrientationSwitcher>();
         Step();  // Start chooses the first arrangement
     }
@@ -113,7 +104,7 @@ protected:
     std::array<engine::VerticalLayoutGroup*, 7> columns{};
     Node* topGrid = nullptr;
     engine::GridLayoutGroup* grid = nullptr;
-    StopCardAnimCounter* card = nullptr;
+    MessageCounter* card = nullptr;
     ScreenOrientationSwitcher* switcher = nullptr;
 };
 
@@ -223,7 +214,7 @@ TEST_F(ScaleAndOrientationTest, LockingHoldsTheOrientationFromTheEndOfTheCooldow
 
 TEST_F(ScaleAndOrientationTest, EveryAcceptedTurnBroadcastsStopCardAnimToEveryCard) {
     Build();
-    std::vector<StopCardAnimCounter*> cards = root->GetComponentsInChildren<StopCardAnimCounter>();
+    std::vector<MessageCounter*> cards = root->GetComponentsInChildren<MessageCounter>();
     ASSERT_EQ(cards.size(), 8u);
     StepThroughCooldown();
     Screen::SetSize(1920, 1080);

@@ -24,6 +24,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "scoring/MatchStatistics.h"
+#include "support/TempFolder.h"
 #include "table/BoardManager.h"
 
 // The whole game, headless: a fresh data folder (an empty preferences file
@@ -34,18 +35,12 @@
 class GameFixture : public ::testing::Test {
 protected:
     GameFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "klondike-test-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (char* made = mkdtemp(buffer.data())) dataDir = made;
         engine::Log::SetEcho(false);
         engine::Log::Clear();
     }
     ~GameFixture() override {
         game.reset();
         engine::Log::SetEcho(true);
-        std::error_code ec;
-        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
     }
     void TearDown() override { game.reset(); }
 
@@ -151,7 +146,8 @@ protected:
         return n ? n->GetComponent<T>() : nullptr;
     }
 
-    std::string dataDir;
+    TempFolder dataFolder{"klondike-test"};
+    std::string dataDir = dataFolder.path().string();
     std::unique_ptr<klondike::Game> game;
     engine::FrameJitter jitter{1};
 };

@@ -17,11 +17,14 @@
 #include <vector>
 
 // A tiny HTTP/1.1 server on 127.0.0.1, one connection at a time, serving
-// whole responses set per path. Paths without one get a 404. Every request
-// path is recorded.
+// whole responses set per path (paths without one get a 404), or whatever a
+// handler returns for the path: its nullopt holds the connection open without
+// an answer until the server stops. Every request path is recorded.
 class LoopbackServer {
 public:
-    LoopbackServer() {
+    using Handler = std::function<std::optional<std::string>(const std::string& path)>;
+
+    explicit LoopbackServer(Handler handler = {}) : handler_(std::move(handler)) {
         listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -42,10 +45,16 @@ public:
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
+    // withLength false leaves Content-Length out: the body ends when the connection does.
     static std::string Response(int status, const std::string& reason, const std::string& body,
-                                const std::string& headers = "") {
-        return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: " +
-               std::to_string(body.size()) + "\r\n" + headers + "Connection: close\r\n\r\n" + body;
+                                const std::string& headers = "", bool withLength = true) {
+        std::string out = "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\n";
+        if (withLength) out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+        out += headers + "Connection: close\r\n\r\n" + body;
+        return out;
+    }
+    static std::string Redirect(const std::string& location) {
+        return Response(302, "Found", "", "Location: " + location + "\r\n");
     }
 
     // What a GET of path (with its query) answers from now on.
@@ -59,6 +68,10 @@ public:
     std::vector<std::string> Requests() const {
         std::lock_guard lock(mutex_);
         return requests_;
+    }
+    int RequestCount() const {
+        std::lock_guard lock(mutex_);
+        return int(requests_.size());
     }
     int CountOf(const std::string& path) const {
         std::lock_guard lock(mutex_);
@@ -93,9 +106,21 @@ private:
         size_t done = 0;
         while (done < data.size()) {
             ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-            if (n <= 0) return;
+            if (n <= 0) return;  // the client gave up (a size limit): fine
             done += size_t(n);
         }
+    }
+
+    std::optional<std::string> Answer(const std::string& path) {
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(path);
+            if (!handler_) {
+                auto it = responses_.find(path);
+                return it != responses_.end() ? it->second : Response(404, "Not Found", "no such page");
+            }
+        }
+        return handler_(path);
     }
 
     void Serve() {
@@ -103,19 +128,14 @@ private:
             int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) continue;
             if (auto path = ReadPath(fd)) {
-                std::string reply;
-                {
-                    std::lock_guard lock(mutex_);
-                    requests_.push_back(*path);
-                    auto it = responses_.find(*path);
-                    reply = it != responses_.end() ? it->second : Response(404, "Not Found", "no such page");
-                }
-                SendAll(fd, reply);
+                if (auto reply = Answer(*path)) SendAll(fd, *reply);
+                else while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             ::close(fd);
         }
     }
 
+    Handler handler_;
     int listen_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

@@ -88,34 +88,29 @@ TEST_F(UndoSceneTest, TwoUndosInTheSameFrameRunOneAfterTheOther) {
     EXPECT_EQ(saves->SaveCount(), 0u);
 }
 
+// Each undo takes back one whole draw: one card, or all three of a draw-three.
 TEST_F(UndoSceneTest, StockDrawsAreTakenBackInStockOrder) {
-    TapStock();
-    SettleOrFail();
-    std::string oneDraw = Picture();
-    TapStock();
-    SettleOrFail();
-    ASSERT_EQ(WasteSize(), 2u);
-    Undo();
-    EXPECT_EQ(Picture(), oneDraw);
-    Undo();
-    EXPECT_EQ(Picture(), afterDeal);
-}
-
-TEST_F(UndoSceneTest, DrawThreeIsTakenBackWhole) {
-    stats->OnDraw3ToggleSetting(true);
-    board->Replay();
-    SettleOrFail();
-    std::string dealt = Picture();
-    TapStock();
-    SettleOrFail();
-    std::string oneDraw = Picture();
-    TapStock();
-    SettleOrFail();
-    ASSERT_EQ(WasteSize(), 6u);
-    Undo();
-    EXPECT_EQ(Picture(), oneDraw);
-    Undo();
-    EXPECT_EQ(Picture(), dealt);
+    struct Case {
+        bool drawThree;
+        size_t wasteAfterTwoDraws;
+    };
+    for (Case c : {Case{false, 2}, Case{true, 6}}) {
+        SCOPED_TRACE(c.drawThree ? "draw three" : "draw one");
+        stats->OnDraw3ToggleSetting(c.drawThree);
+        board->Replay();
+        SettleOrFail();
+        std::string dealt = Picture();
+        TapStock();
+        SettleOrFail();
+        std::string oneDraw = Picture();
+        TapStock();
+        SettleOrFail();
+        ASSERT_EQ(WasteSize(), c.wasteAfterTwoDraws);
+        Undo();
+        EXPECT_EQ(Picture(), oneDraw);
+        Undo();
+        EXPECT_EQ(Picture(), dealt);
+    }
 }
 
 TEST_F(UndoSceneTest, TurningTheWasteOverIsTakenBackWithItsPass) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdEventQueue.h"
-#include "platform/Ads.h"
+#include "ads/AdEventQueue.h"
+#include "ads/Ads.h"
 
 namespace engine {
 

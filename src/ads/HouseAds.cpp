@@ -1,9 +1,9 @@
-#include "platform/HouseAds.h"
+#include "ads/HouseAds.h"
 
 #include <vector>
 
-#include "platform/AdEventQueue.h"
-#include "platform/HouseAdPanel.h"
+#include "ads/AdEventQueue.h"
+#include "ads/HouseAdPanel.h"
 #include "platform/Scene.h"
 
 namespace engine {

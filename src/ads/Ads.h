@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/InterstitialAd.h"
-#include "platform/RewardBasedVideoAd.h"
+#include "ads/InterstitialAd.h"
+#include "ads/RewardBasedVideoAd.h"
 
 namespace engine {
 

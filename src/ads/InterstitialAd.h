@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/AdEvents.h"
+#include "ads/AdEvents.h"
 
 namespace engine {
 

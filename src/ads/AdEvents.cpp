@@ -1,4 +1,4 @@
-#include "platform/AdEvents.h"
+#include "ads/AdEvents.h"
 
 #include <algorithm>
 

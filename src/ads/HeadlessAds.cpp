@@ -1,4 +1,4 @@
-#include "platform/HeadlessAds.h"
+#include "ads/HeadlessAds.h"
 
 #include "platform/Network.h"
 

@@ -1,6 +1,6 @@
-#include "platform/Ads.h"
+#include "ads/Ads.h"
 
-#include "platform/HouseAds.h"
+#include "ads/HouseAds.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/AdEvents.h"
+#include "ads/AdEvents.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdEventQueue.h"
-#include "platform/AdEvents.h"
-#include "platform/HeadlessAds.h"
+#include "ads/AdEventQueue.h"
+#include "ads/AdEvents.h"
+#include "ads/HeadlessAds.h"
 #include "platform/Time.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "platform/HouseAdPanel.h"
+#include "ads/HouseAdPanel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/AdEventQueue.h"
+#include "ads/AdEventQueue.h"
 
 #include "platform/Time.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Ads.h"
+#include "ads/Ads.h"
 
 namespace engine {
 
