@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/Button.h"
-#include "platform/HouseAdPanel.h"
+#include "ads/HouseAdPanel.h"
 #include "undo/SaveManager.h"
 
 namespace {
