@@ -12,8 +12,12 @@ namespace klondike {
 namespace {
 std::string Point(glm::vec2 p) {
     // Window pixels from the top-left corner, as scripts write them.
-    return "@" + std::to_string(int(std::lround(p.x))) + "," +
-           std::to_string(int(std::lround(float(engine::Screen::height()) - p.y)));
+    // Appended in steps: GCC 12 warns falsely (-Wrestrict) on the chained operator+.
+    std::string text = "@";
+    text += std::to_string(int(std::lround(p.x)));
+    text += ',';
+    text += std::to_string(int(std::lround(float(engine::Screen::height()) - p.y)));
+    return text;
 }
 }  // namespace
 
