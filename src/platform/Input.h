@@ -11,6 +11,9 @@ struct PointerEvent {
     enum class Kind { Down, Move, Up } kind;
     glm::vec2 position{0};
     int touchId = 0;
+    // From a mouse: it stays over what it points at between presses, so
+    // controls may show a hover state; a lifted finger points at nothing.
+    bool mouse = false;
 };
 
 // The pointer as the game sees it. The window and the simulated pointer push
