@@ -5,6 +5,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -322,6 +324,37 @@ TEST_F(GeneratedAssets, CornerIndexOfEveryFaceIsWholeInsideTheCard) {
                     EXPECT_LE(box->Height(), kingRank->Height() * 5 / 4) << "rank " << rank;
                 }
             }
+        }
+    }
+}
+
+// Mean colour (0..1 channels) of the opaque pixels of a picture whose
+// distance from the nearest edge lies in [from, to).
+glm::vec3 MeanColour(const Picture& p, int from, int to) {
+    glm::dvec3 sum(0);
+    size_t n = 0;
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x) {
+            const int edge = std::min({x, y, p.Width() - 1 - x, p.Height() - 1 - y});
+            const uint8_t* px = p.Pixel(x, y);
+            if (edge < from || edge >= to || px[3] < 250) continue;
+            sum += glm::dvec3(px[0], px[1], px[2]) / 255.0;
+            ++n;
+        }
+    return n ? glm::vec3(sum / double(n)) : glm::vec3(-1);
+}
+
+// Every back stands out from every table: its rim (what shows of a covered
+// card at the edge of a pile) differs clearly from the table's colour.
+TEST_F(GeneratedAssets, EveryBackStandsOutOnEveryTable) {
+    for (int b = 1; b <= 5; ++b) {
+        const Picture back = LoadPng(kRoot / ("backs/back" + std::to_string(b) + ".png"));
+        ASSERT_NE(back.surface, nullptr) << IMG_GetError();
+        const glm::vec3 rim = MeanColour(back, 2, 14);
+        for (int t = 1; t <= 5; ++t) {
+            const Picture table = LoadPng(kRoot / ("BG/preview" + std::to_string(t) + ".png"));
+            ASSERT_NE(table.surface, nullptr) << IMG_GetError();
+            EXPECT_GT(glm::distance(rim, MeanColour(table, 0, 1 << 20)), 0.3f) << "back " << b << " on table " << t;
         }
     }
 }
