@@ -117,7 +117,7 @@ void CardFacePainter::DrawPips(Raster& r, int suit, int rank) {
 
 void CardFacePainter::DrawCourt(Raster& r, int suit, int rank) {
     const Color ink = style_.ink[suit];
-    // A framed double-headed figure: letter and suit, and the same upside down.
+    // A tinted frame in the suit's colour holding the court's letter and suit.
     const float hw = 62, hh = 158;
     FillSdf(r, [&](float x, float y) { return sdf::RoundRect(x, y, kMidX, kMidY, hw, hh, 10); },
             ink.WithAlpha(style_.courtTint));
@@ -125,16 +125,13 @@ void CardFacePainter::DrawCourt(Raster& r, int suit, int rank) {
             ink.WithAlpha(0.9f));
     FillSdf(r, [&](float x, float y) { return sdf::Ring(sdf::RoundRect(x, y, kMidX, kMidY, hw - 6, hh - 6, 6), 1.2f); },
             ink.WithAlpha(0.45f));
-    FillSdf(r, [&](float x, float y) { return sdf::Capsule(x, y, kMidX - 46, kMidY, kMidX + 46, kMidY, 1.0f); },
-            ink.WithAlpha(0.45f));
-    // Letter and a large suit sign each half: told apart at a glance even on
-    // a phone, where the card is some 60 px wide.
-    const Mask letter = RankMask(rank, 72, 2 * int(hw) - 24);
-    const Mask& suitMask = SuitMask(suit, 54);
-    StampCentred(r, letter, kMidX, 80, ink);
-    StampCentred(r, letter.Rotated180(), kMidX, kCardHeight - 80, ink);
-    StampCentred(r, suitMask, kMidX, 146, ink);
-    StampCentred(r, suitMask.Rotated180(), kMidX, kCardHeight - 146, ink);
+    // One large letter over one large suit sign, not a double-headed figure
+    // at half the size: these sets are for reading at a glance, and on a
+    // phone the card is some 60 px wide.
+    const Mask letter = RankMask(rank, 96, 2 * int(hw) - 20);
+    const Mask& suitMask = SuitMask(suit, 92);
+    StampCentred(r, letter, kMidX, kMidY - 72, ink);
+    StampCentred(r, suitMask, kMidX, kMidY + 72, ink);
 }
 
 // The big middle sign of the index-only layouts. Courts show their letter
