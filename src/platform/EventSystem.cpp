@@ -128,6 +128,11 @@ void EventSystem::Handle(const PointerEvent& event) {
         else data_.position = event.position;
         if (!event.mouse) hitNode_.Reset();
         break;
+    case PointerEvent::Kind::Leave:
+        // A press held out of the window still ends with its release.
+        hovering_ = false;
+        if (!pressed_) hitNode_.Reset();
+        break;
     }
 }
 

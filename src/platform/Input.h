@@ -8,7 +8,8 @@ namespace engine {
 
 // One pointer event in scene units (pixels, origin bottom left, y up).
 struct PointerEvent {
-    enum class Kind { Down, Move, Up } kind;
+    // Leave: the mouse went out of the window (it points at nothing now).
+    enum class Kind { Down, Move, Up, Leave } kind;
     glm::vec2 position{0};
     int touchId = 0;
     // From a mouse: it stays over what it points at between presses, so

@@ -127,6 +127,7 @@ void Window::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST: SetPauseState(minimized_, false); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: SetPauseState(minimized_, true); break;
     case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+    case SDL_WINDOWEVENT_LEAVE: Input::Push({PointerEvent::Kind::Leave, lastMouse_, 0, true}); break;
     default: break;
     }
 }

@@ -187,6 +187,12 @@ TEST_F(ControlsTest, ControlsTintTheirGraphicsForHoverPressAndDisabled) {
              mouse(PointerEvent::Kind::Move, away);
          },
          State::Normal},
+        {"mouse resting on it, then out of the window",
+         [&](Selectable*, glm::vec2 at) {
+             mouse(PointerEvent::Kind::Move, at);
+             mouse(PointerEvent::Kind::Leave, at);
+         },
+         State::Normal},
         {"mouse button held on it", [&](Selectable*, glm::vec2 at) { mouse(PointerEvent::Kind::Down, at); }, State::Pressed},
         {"finger held on it", [&](Selectable*, glm::vec2 at) { pointer.Press(at); }, State::Pressed},
         {"held, then slid off",

@@ -309,7 +309,7 @@ TEST_F(GeneratedAssets, CornerIndexOfEveryFaceIsWholeInsideTheCard) {
                 ASSERT_TRUE(box.has_value()) << "no corner index";
                 // Whole: clear of the border line and of the corner region's
                 // far sides (a blob reaching them runs into the middle art).
-                EXPECT_GT(box->left, inset) << box->top << " " << box->right << " " << box->bottom;
+                EXPECT_GT(box->left, inset);
                 EXPECT_GT(box->top, inset);
                 EXPECT_LT(box->right, regionW - 1);
                 EXPECT_LT(box->bottom, regionH - 1);
