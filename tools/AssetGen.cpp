@@ -1,6 +1,8 @@
-// klondike_assetgen OUTPUT_DIR: paints every card face, back, table, icon
-// and sound the game ships, into OUTPUT_DIR. Run by the build; output is
-// byte-identical from run to run.
+// klondike_assetgen OUTPUT_DIR [DECK_FOLDER]: paints every card face, back,
+// table, icon and sound the game ships, into OUTPUT_DIR; the face sets with
+// court figures are rendered from the SVG decks in DECK_FOLDER (Debian's
+// kdegames-card-data-kf5, /usr/share/carddecks by default). Run by the build;
+// output is byte-identical from run to run.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -23,12 +25,12 @@
 
 namespace {
 
-void Generate(const std::filesystem::path& root) {
+void Generate(const std::filesystem::path& root, const std::string& deckFolder) {
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
         throw std::runtime_error(std::string("IMG_Init: ") + IMG_GetError());
     assetgen::FontBook fonts;
     assetgen::AssetWriter out(root);
-    assetgen::WriteFaceSets(fonts, out);
+    assetgen::WriteFaceSets(fonts, out, deckFolder);
     assetgen::WriteBacks(fonts, out);
     assetgen::WriteBackgrounds(out);
     assetgen::WriteSounds(out);
@@ -42,13 +44,13 @@ void Generate(const std::filesystem::path& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR [DECK_FOLDER]\n", argv[0]);
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
     try {
-        Generate(argv[1]);
+        Generate(argv[1], argc == 3 ? argv[2] : "/usr/share/carddecks");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "klondike_assetgen: %s\n", e.what());
         return 1;

@@ -85,7 +85,9 @@ Raster GreenEmblem(FontBook& fonts) {
     const Color inner = Color::Rgb(30, 120, 64), outer = Color::Rgb(14, 72, 38);
     Raster r = PaintFramed(
         [=](float x, float y) { return inner.Mix(outer, std::hypot(x - kMidX, (y - kMidY) * 0.8f) / 170.0f); },
-        0.0f, inner);
+        // A light margin, as on the other backs: without it the green card
+        // melts into the green table.
+        9.0f, Color::Rgb(246, 240, 222));
     FillSdf(r, [](float x, float y) { return sdf::Ring(CardDistance(x, y, 12), 4); }, gold);
     FillSdf(r, [](float x, float y) { return sdf::Ring(CardDistance(x, y, 20), 1.5f); }, gold);
     for (float cx : {34.0f, kCardWidth - 34.0f})
@@ -120,8 +122,8 @@ Raster NavySunburst() {
             const float edge = (0.25f - std::fabs(t - std::floor(t) - 0.5f)) * sector * radius;
             return navy.Mix(ray, Coverage(-edge));
         },
-        0.0f, navy);
-    FillSdf(r, [](float x, float y) { return sdf::Ring(CardDistance(x, y, 10), 3); }, gold);
+        9.0f, Color::Rgb(246, 240, 222));  // light, so the dark card shows on a dark table
+    FillSdf(r, [](float x, float y) { return sdf::Ring(CardDistance(x, y, 14), 3); }, gold);
     FillSdf(r, [](float x, float y) { return sdf::Circle(x, y, kMidX, kMidY, 46); }, navy);
     FillSdf(r, [](float x, float y) { return sdf::Ring(sdf::Circle(x, y, kMidX, kMidY, 46), 3); }, gold);
     const auto star = sdf::StarPoints(kMidX, kMidY, 34, 14, 5);

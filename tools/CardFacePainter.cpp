@@ -1,5 +1,6 @@
 #include "CardFacePainter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "CardShape.h"
@@ -20,8 +21,9 @@ constexpr int kIndexLeft = 10;
 constexpr int kIndexWidth = 52;
 constexpr int kIndexTop = 14;
 constexpr int kIndexGap = 8;
-constexpr float kPipLeft = 82, kPipRight = 174, kPipTop = 86, kPipBottom = 274;
-constexpr float kPipHeight = 48;
+// The pip columns keep a clear gap from the index column (which ends at x 62).
+constexpr float kPipLeft = 96, kPipRight = 160, kPipTop = 84, kPipBottom = 276;
+constexpr float kPipHeight = 42;
 constexpr float kAceHeight = 150;
 
 // Stamps m with its top-left at (x, y) and again upside down in the opposite corner.
@@ -63,6 +65,10 @@ Mask CardFacePainter::RankMask(int rank, float height, int maxWidth) {
     if (style_.heavier > 0) m = m.Dilated(style_.heavier);
     // Two digits would crowd the pips; squeeze "10" to the width of one letter.
     if (m.width > maxWidth) m = m.Resized(maxWidth, m.height);
+    // J's hook and Q's tail reach below the line: shrink them into the box
+    // the suit sign below leaves free, or they run into it.
+    const int maxHeight = int(height) + 2 * style_.heavier;
+    if (m.height > maxHeight) m = m.Resized(std::max(1, m.width * maxHeight / m.height), maxHeight);
     return m;
 }
 
@@ -111,7 +117,7 @@ void CardFacePainter::DrawPips(Raster& r, int suit, int rank) {
 
 void CardFacePainter::DrawCourt(Raster& r, int suit, int rank) {
     const Color ink = style_.ink[suit];
-    // A framed double-headed figure: letter and suit, and the same upside down.
+    // A tinted frame in the suit's colour holding the court's letter and suit.
     const float hw = 62, hh = 158;
     FillSdf(r, [&](float x, float y) { return sdf::RoundRect(x, y, kMidX, kMidY, hw, hh, 10); },
             ink.WithAlpha(style_.courtTint));
@@ -119,15 +125,27 @@ void CardFacePainter::DrawCourt(Raster& r, int suit, int rank) {
             ink.WithAlpha(0.9f));
     FillSdf(r, [&](float x, float y) { return sdf::Ring(sdf::RoundRect(x, y, kMidX, kMidY, hw - 6, hh - 6, 6), 1.2f); },
             ink.WithAlpha(0.45f));
-    FillSdf(r, [&](float x, float y) { return sdf::Capsule(x, y, kMidX - 46, kMidY, kMidX + 46, kMidY, 1.0f); },
-            ink.WithAlpha(0.45f));
-    Mask letter = fonts_.RenderSized(FontFace::SansBold, RankLabel(rank), "K", 76);
-    if (style_.heavier > 0) letter = letter.Dilated(style_.heavier);
-    const Mask& suitMask = SuitMask(suit, 44);
-    StampCentred(r, letter, kMidX, 84, ink);
-    StampCentred(r, letter.Rotated180(), kMidX, kCardHeight - 84, ink);
-    StampCentred(r, suitMask, kMidX, 148, ink);
-    StampCentred(r, suitMask.Rotated180(), kMidX, kCardHeight - 148, ink);
+    // One large letter over one large suit sign, not a double-headed figure
+    // at half the size: these sets are for reading at a glance, and on a
+    // phone the card is some 60 px wide.
+    const Mask letter = RankMask(rank, 96, 2 * int(hw) - 20);
+    const Mask& suitMask = SuitMask(suit, 92);
+    StampCentred(r, letter, kMidX, kMidY - 72, ink);
+    StampCentred(r, suitMask, kMidX, kMidY + 72, ink);
+}
+
+// The big middle sign of the index-only layouts. Courts show their letter
+// there too, so J, Q and K differ at a glance and not only in the corner.
+void CardFacePainter::DrawCentre(Raster& r, int suit, int rank, float height, float y) {
+    const Color ink = style_.ink[suit];
+    if (rank <= 10) {
+        StampCentred(r, SuitMask(suit, height), kMidX, y, ink);
+        return;
+    }
+    const Mask letter = RankMask(rank, height * 0.9f, kCardWidth - 60);
+    const Mask& sign = SuitMask(suit, height * 0.4f);
+    StampCentred(r, letter, kMidX, y - height * 0.25f, ink);
+    StampCentred(r, sign, kMidX, y + height * 0.5f, ink);
 }
 
 Raster CardFacePainter::Paint(int suit, int rank) {
@@ -144,11 +162,11 @@ Raster CardFacePainter::Paint(int suit, int rank) {
             break;
         case FaceLayout::LargeIndex:
             DrawTopIndices(r, suit, rank, true);
-            StampCentred(r, SuitMask(suit, 104), kMidX, kMidY, style_.ink[suit]);
+            DrawCentre(r, suit, rank, 104, kMidY);
             break;
         case FaceLayout::Minimal:
             DrawTopIndices(r, suit, rank, false);
-            StampCentred(r, SuitMask(suit, 140), kMidX, kMidY + 40, style_.ink[suit]);
+            DrawCentre(r, suit, rank, 140, kMidY + 40);
             break;
     }
     return r;

@@ -23,6 +23,7 @@ private:
     void DrawTopIndices(Raster& r, int suit, int rank, bool mirrored);
     void DrawPips(Raster& r, int suit, int rank);
     void DrawCourt(Raster& r, int suit, int rank);
+    void DrawCentre(Raster& r, int suit, int rank, float height, float y);
 
     Mask RankMask(int rank, float height, int maxWidth);
     const Mask& SuitMask(int suit, float height);

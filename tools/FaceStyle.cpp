@@ -70,35 +70,24 @@ FaceStyle Minimal() {
     return s;
 }
 
-FaceStyle Dark() {
-    FaceStyle s = Classic();
-    s.name = "Dark";
-    s.paperTop = Color::Rgb(44, 48, 58);
-    s.paperBottom = Color::Rgb(28, 31, 38);
-    s.border = Color::Rgb(96, 104, 120);
-    s.courtTint = 0.12f;
-    TwoColour(s, Color::Rgb(238, 238, 238), Color::Rgb(255, 112, 112));
-    return s;
-}
-
-FaceStyle Retro() {
-    FaceStyle s = Classic();
-    s.name = "Retro";
-    s.paperTop = Color::Rgb(246, 234, 206);
-    s.paperBottom = Color::Rgb(234, 216, 178);
-    s.paperGrain = 0.05f;
-    s.border = Color::Rgb(107, 74, 46);
-    s.doubleFrame = true;
-    s.frame = Color::Rgb(107, 74, 46, 0.8f);
-    s.courtTint = 0.10f;
-    TwoColour(s, Color::Rgb(62, 42, 28), Color::Rgb(142, 27, 27));
+// Free decks with real court figures (credited in the README).
+FaceStyle Deck(const std::string& name, const std::string& file) {
+    FaceStyle s;
+    s.name = name;
+    s.svgDeck = file;
     return s;
 }
 
 }  // namespace
 
 std::vector<FaceStyle> FaceSets() {
-    return {Classic(), LargeIndex(), FourColour(), HighContrast(), Minimal(), Dark(), Retro()};
+    return {Deck("Classic", "svg-standard/standard.svgz"),
+            LargeIndex(),
+            FourColour(),
+            HighContrast(),
+            Minimal(),
+            Deck("Nicu White", "svg-nicu-white/white.svgz"),
+            Deck("Dondorf", "svg-dondorf/dondorf.svgz")};
 }
 
 }  // namespace assetgen

@@ -17,6 +17,9 @@ enum class FaceLayout {
 // Everything that tells one face set from another; the painter is shared.
 struct FaceStyle {
     std::string name;  // the display name in "faces/sets.txt"
+    // A deck from Debian's carddecks folder ("svg-dondorf/dondorf.svgz") that
+    // supplies the whole set, court figures included; empty: painted by us.
+    std::string svgDeck;
     FaceLayout layout = FaceLayout::Classic;
     Color paperTop, paperBottom;
     float paperGrain = 0.0f;  // strength of the paper-fibre noise

@@ -89,4 +89,25 @@ Raster Raster::Downscaled(int f) const {
     return out;
 }
 
+Raster Raster::Resampled(int w, int h) const {
+    Raster out(w, h);
+    const float sx = float(width_) / float(w), sy = float(height_) / float(h);
+    for (int y = 0; y < h; ++y) {
+        const float fy = std::clamp((float(y) + 0.5f) * sy - 0.5f, 0.0f, float(height_ - 1));
+        const int y0 = int(fy), y1 = std::min(y0 + 1, height_ - 1);
+        const float ty = fy - float(y0);
+        for (int x = 0; x < w; ++x) {
+            const float fx = std::clamp((float(x) + 0.5f) * sx - 0.5f, 0.0f, float(width_ - 1));
+            const int x0 = int(fx), x1 = std::min(x0 + 1, width_ - 1);
+            const float tx = fx - float(x0);
+            auto at = [this](int px, int py) -> const Px& { return px_[size_t(py) * width_ + px]; };
+            auto lerp = [](const Px& a, const Px& b, float t) {
+                return Px{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+            };
+            out.px_[size_t(y) * w + x] = lerp(lerp(at(x0, y0), at(x1, y0), tx), lerp(at(x0, y1), at(x1, y1), tx), ty);
+        }
+    }
+    return out;
+}
+
 }  // namespace assetgen

@@ -46,6 +46,8 @@ public:
     Image8 ToImage8() const;
     // Box-filtered reduction by an integer factor (previews, supersampling).
     Raster Downscaled(int factor) const;
+    // Bilinear resampling to any size (a painted face into a larger atlas cell).
+    Raster Resampled(int width, int height) const;
 
 private:
     struct Px {

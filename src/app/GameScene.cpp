@@ -290,9 +290,10 @@ void SceneBuilder::BuildTable(Node* canvas) {
     BuildTopGrid(table);
     BuildTableau(table);
 
-    cardsPool_ = table->CreateChild("CardsPool");
-    // Cards wait for the deal above the top right corner, where the stock is.
-    Place(cardsPool_, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-(kCard.x * 0.5f + 33), kCard.y * 0.5f + 10}, kCard);
+    // Cards wait for the deal on the stock's place, above the stock, so the
+    // deal visibly leaves it wherever the layout puts the stock.
+    cardsPool_ = table->FindChild("TopGrid")->FindChild("StockSlot")->CreateChild("CardsPool");
+    Centre(cardsPool_, kCard);
 }
 
 // A pile: its drop-zone lock, and the outline of the empty pile under its cards.

@@ -22,8 +22,12 @@ bool IsExtraZone(const Node& node) { return node.CompareTag("RaycastHelper"); }
 
 void Waste::OnDrop(const engine::PointerEventData& eventData) { (void)eventData; }
 
+// The fan is laid at once, in the frame the card lands: waiting for the
+// deferred re-layout would show the older cards in their old slots for a
+// frame or two and then jump them sideways.
 void Waste::AssignNewChild(Node* child) {
     DropZone::AssignNewChild(child);
+    ApplyFan();
     RefreshChildren();
 }
 

@@ -77,6 +77,19 @@ void EventSystem::Install(FrameLoop& loop) {
 
 void EventSystem::Process() {
     for (const PointerEvent& event : Input::BeginFrame()) Handle(event);
+    // Panels open and close under a resting mouse: look again every frame.
+    if (hovering_ && !pressed_) hitNode_ = Raycast(data_.position);
+}
+
+bool EventSystem::IsPointerOver(const Node* node) const {
+    if (!node || (!pressed_ && !hovering_)) return false;
+    for (const Node* n = hitNode_.Get(); n; n = n->parent())
+        if (n == node) return true;
+    return false;
+}
+
+bool EventSystem::IsPressing(const Node* node) const {
+    return node && pressed_ && !data_.dragging && clickNode_.Get() == node;
 }
 
 std::vector<Node*> EventSystem::RaycastAll(glm::vec2 point) const {
@@ -99,6 +112,7 @@ Node* EventSystem::Raycast(glm::vec2 point) const {
 void EventSystem::Handle(const PointerEvent& event) {
     // One pointer: while a touch is down, the other touches do nothing.
     if (pressed_ && event.touchId != pressTouch_) return;
+    hovering_ = event.mouse;
     switch (event.kind) {
     case PointerEvent::Kind::Down:
         // A press without a release before it (a lost up): finish that gesture first.
@@ -111,6 +125,13 @@ void EventSystem::Handle(const PointerEvent& event) {
         break;
     case PointerEvent::Kind::Up:
         if (pressed_) Release(event.position);
+        else data_.position = event.position;
+        if (!event.mouse) hitNode_.Reset();
+        break;
+    case PointerEvent::Kind::Leave:
+        // A press held out of the window still ends with its release.
+        hovering_ = false;
+        if (!pressed_) hitNode_.Reset();
         break;
     }
 }
@@ -145,6 +166,7 @@ void EventSystem::Press(glm::vec2 position) {
 void EventSystem::Move(glm::vec2 position) {
     if (!pressed_) {
         data_.position = position;
+        if (hovering_) hitNode_ = Raycast(position);
         return;
     }
     MoveTo(position);

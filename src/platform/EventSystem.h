@@ -53,6 +53,13 @@ public:
     bool pressed() const { return pressed_; }
     bool dragging() const { return data_.dragging; }
 
+    // What controls draw their pressed and hover states from. The pointer is
+    // over node when the top-most hit under it is node or lies below it; a
+    // lifted finger is over nothing, a mouse stays where it is.
+    bool IsPointerOver(const Node* node) const;
+    // node took the press now held as its click handler (no drag begun).
+    bool IsPressing(const Node* node) const;
+
 private:
     void Handle(const PointerEvent& event);
     void Press(glm::vec2 position);
@@ -70,6 +77,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     PointerEventData data_;
     bool pressed_ = false;
+    bool hovering_ = false;  // a mouse is in the window, pressed or not
     int pressTouch_ = 0;
     Weak<Node> pressNode_, clickNode_, dragNode_, hitNode_;
 };

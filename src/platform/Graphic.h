@@ -10,6 +10,9 @@ namespace engine {
 class Graphic : public Component {
 public:
     glm::vec4 color{1, 1, 1, 1};
+    // Multiplied into color when drawn; a control above sets it to show its
+    // hover, pressed or disabled state, leaving color to the game.
+    glm::vec4 tint{1, 1, 1, 1};
     bool raycastTarget = true;
 
     // Bumped by anything that changes how the graphic looks, so the shell

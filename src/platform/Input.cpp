@@ -28,6 +28,7 @@ void Input::Track(const PointerEvent& event) {
         primaryTouch_ = -1;
         break;
     case PointerEvent::Kind::Move:
+    case PointerEvent::Kind::Leave:
         break;
     }
 }

@@ -8,9 +8,13 @@ namespace engine {
 
 // One pointer event in scene units (pixels, origin bottom left, y up).
 struct PointerEvent {
-    enum class Kind { Down, Move, Up } kind;
+    // Leave: the mouse went out of the window (it points at nothing now).
+    enum class Kind { Down, Move, Up, Leave } kind;
     glm::vec2 position{0};
     int touchId = 0;
+    // From a mouse: it stays over what it points at between presses, so
+    // controls may show a hover state; a lifted finger points at nothing.
+    bool mouse = false;
 };
 
 // The pointer as the game sees it. The window and the simulated pointer push

@@ -120,7 +120,7 @@ bool Renderer::Prepare(const Scene& scene) {
     list_.Clear(output_, clear_);
     for (Graphic* graphic : Canvas::GraphicsInDrawOrder(scene)) {
         const Node& node = *graphic->node();
-        SDL_Color color = Tint(graphic->color, GroupFader::EffectiveAlpha(&node));
+        SDL_Color color = Tint(graphic->color * graphic->tint, GroupFader::EffectiveAlpha(&node));
         if (color.a == 0) continue;
         glm::mat4 world = node.WorldMatrix();
         if (auto* image = dynamic_cast<const Image*>(graphic)) AddImage(*image, node, world, color);

@@ -127,6 +127,7 @@ void Window::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST: SetPauseState(minimized_, false); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: SetPauseState(minimized_, true); break;
     case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+    case SDL_WINDOWEVENT_LEAVE: Input::Push({PointerEvent::Kind::Leave, lastMouse_, 0, true}); break;
     default: break;
     }
 }
@@ -142,7 +143,7 @@ void Window::SetPauseState(bool minimized, bool focused) {
 }
 
 void Window::ReleaseHeldPointers() {
-    if (mouseHeld_) Input::Push({PointerEvent::Kind::Up, lastMouse_, 0});
+    if (mouseHeld_) Input::Push({PointerEvent::Kind::Up, lastMouse_, 0, true});
     mouseHeld_ = false;
     for (auto& [finger, touch] : fingers_) Input::Push({PointerEvent::Kind::Up, touch.second, touch.first});
     fingers_.clear();
@@ -151,9 +152,11 @@ void Window::ReleaseHeldPointers() {
 void Window::HandleMouse(const SDL_Event& event) {
     // Touches come as finger events; SDL's mouse copies of them would count twice.
     if (event.type == SDL_MOUSEMOTION) {
-        if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld_) return;
+        if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+        // Moves without a button held are hovering: they feed the controls'
+        // hover state and nothing else.
         lastMouse_ = ToScene(float(event.motion.x), float(event.motion.y));
-        Input::Push({PointerEvent::Kind::Move, lastMouse_, 0});
+        Input::Push({PointerEvent::Kind::Move, lastMouse_, 0, true});
         return;
     }
     const SDL_MouseButtonEvent& b = event.button;
@@ -162,7 +165,7 @@ void Window::HandleMouse(const SDL_Event& event) {
     if (down == mouseHeld_) return;  // an unmatched up after a release on focus loss
     mouseHeld_ = down;
     lastMouse_ = ToScene(float(b.x), float(b.y));
-    Input::Push({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, lastMouse_, 0});
+    Input::Push({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, lastMouse_, 0, true});
 }
 
 int Window::FreeTouchId() const {

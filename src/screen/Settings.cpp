@@ -1,5 +1,6 @@
 #include "screen/Settings.h"
 
+#include "platform/EventSystem.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 
@@ -30,6 +31,13 @@ void Settings::TogglePanel() {
 engine::Routine Settings::AutoHide() {
     if (!isVisible) co_return;
     co_await engine::Wait(kAutoHideDelay);
+    // Never away from under the player's pointer or finger (a click on its
+    // way would hit nothing): once left alone, the panel waits the full
+    // delay again.
+    while (PlayerIsOnPanel()) {
+        co_await engine::Until([this] { return !PlayerIsOnPanel(); });
+        co_await engine::Wait(kAutoHideDelay);
+    }
     // Stops this routine too; it ends as soon as it returns below.
     StopAllRoutines();
     StartRoutine(HidePanel());
@@ -59,6 +67,11 @@ engine::Routine Settings::ShowPanel() {
     }
     ShowArrow(1);
     StartRoutine(AutoHide());
+}
+
+bool Settings::PlayerIsOnPanel() const {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    return events && BottomPanel && (events->pressed() || events->IsPointerOver(BottomPanel));
 }
 
 void Settings::SetPanelHeight(float h) {

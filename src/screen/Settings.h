@@ -8,7 +8,8 @@
 
 namespace klondike {
 
-// The bottom settings panel: slides open and shut and closes itself 5 s after opening.
+// The bottom settings panel: slides open and shut and closes itself 5 s after
+// opening, though not while the pointer rests on it or a finger is down.
 class Settings : public engine::Component {
 public:
     static inline Settings* instance = nullptr;
@@ -28,6 +29,7 @@ private:
     engine::Routine AutoHide();
     engine::Routine HidePanel();
     engine::Routine ShowPanel();
+    bool PlayerIsOnPanel() const;
     void SetPanelHeight(float h);
     void ShowArrow(int index);
 };

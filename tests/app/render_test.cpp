@@ -81,7 +81,9 @@ TEST_P(RenderTest, APlayerSeesTheTableTheCardsAndTheTopBar) {
         ASSERT_FALSE(top->isReversed());
         engine::Rect r = klondike::TableProbe::SceneRect(*top->node());
         Colour face = Mean(r);
-        EXPECT_GT(face.brightness(), 0.7f) << "column " << i << ": " << klondike::CardCodes::Of(*top);
+        // Court figures are painted in full colour, so they read darker.
+        const bool court = top->cardID % 13 >= 10;
+        EXPECT_GT(face.brightness(), court ? 0.5f : 0.7f) << "column " << i << ": " << klondike::CardCodes::Of(*top);
         EXPECT_LT(face.brightness(), 0.98f) << "column " << i << " shows a blank card";
         // A face-down card's visible strip looks unlike any face.
         if (i > 1) {

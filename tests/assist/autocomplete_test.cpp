@@ -74,6 +74,8 @@ TEST_F(AutocompleteTest, TheRunPlaysTheDealOutAtOneAndAHalfTimesTheSpeedWithTheC
     EXPECT_TRUE(BoardLocked());
     EXPECT_FALSE(autocomplete->newGameBtn->interactable);
     EXPECT_FALSE(autocomplete->restartGameBtn->interactable);
+    EXPECT_EQ(autocomplete->newGameBtn->shownState(), engine::Selectable::State::Disabled) << "drawn greyed";
+    EXPECT_EQ(autocomplete->restartGameBtn->shownState(), engine::Selectable::State::Disabled);
 
     // Six waits of 0.15 s of game time at most: well inside a second of real time.
     float start = engine::Time::unscaledTime;
@@ -84,6 +86,7 @@ TEST_F(AutocompleteTest, TheRunPlaysTheDealOutAtOneAndAHalfTimesTheSpeedWithTheC
     EXPECT_FALSE(BoardLocked());
     EXPECT_TRUE(autocomplete->newGameBtn->interactable);
     EXPECT_TRUE(autocomplete->restartGameBtn->interactable);
+    EXPECT_NE(autocomplete->newGameBtn->shownState(), engine::Selectable::State::Disabled);
     for (int f = 0; f < 4; ++f) EXPECT_EQ(Codes("Foundation" + std::to_string(f + 1)).size(), 13u);
 }
 

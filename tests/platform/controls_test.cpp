@@ -164,3 +164,90 @@ TEST_F(ControlsTest, GroupMembershipChanges) {
     EXPECT_FALSE(group->AnyTogglesOn()) << "even where switching off is not allowed";
     EXPECT_FALSE(group->allowSwitchOff);
 }
+
+// ---------------------------------------------------------------- feedback
+
+// Every control shows what the pointer does to it, on all its graphics (its
+// own image and a child label alike), with no code of its own.
+TEST_F(ControlsTest, ControlsTintTheirGraphicsForHoverPressAndDisabled) {
+    using State = Selectable::State;
+    auto mouse = [](PointerEvent::Kind kind, glm::vec2 at) { Input::Push({kind, at, 0, true}); };
+    struct Case {
+        const char* name;
+        std::function<void(Selectable*, glm::vec2 at)> act;
+        State state;
+    };
+    const glm::vec2 away{900, 1500};
+    const Case cases[] = {
+        {"untouched", [](Selectable*, glm::vec2) {}, State::Normal},
+        {"mouse resting on it", [&](Selectable*, glm::vec2 at) { mouse(PointerEvent::Kind::Move, at); }, State::Highlighted},
+        {"mouse moved off again",
+         [&](Selectable*, glm::vec2 at) {
+             mouse(PointerEvent::Kind::Move, at);
+             mouse(PointerEvent::Kind::Move, away);
+         },
+         State::Normal},
+        {"mouse resting on it, then out of the window",
+         [&](Selectable*, glm::vec2 at) {
+             mouse(PointerEvent::Kind::Move, at);
+             mouse(PointerEvent::Kind::Leave, at);
+         },
+         State::Normal},
+        {"mouse button held on it", [&](Selectable*, glm::vec2 at) { mouse(PointerEvent::Kind::Down, at); }, State::Pressed},
+        {"finger held on it", [&](Selectable*, glm::vec2 at) { pointer.Press(at); }, State::Pressed},
+        {"held, then slid off",
+         [&](Selectable*, glm::vec2 at) {
+             pointer.Press(at);
+             pointer.MoveTo(at + glm::vec2(0, 300));
+         },
+         State::Normal},
+        {"mouse clicked, still over it",
+         [&](Selectable*, glm::vec2 at) {
+             mouse(PointerEvent::Kind::Down, at);
+             mouse(PointerEvent::Kind::Up, at);
+         },
+         State::Highlighted},
+        {"finger tapped and lifted", [&](Selectable*, glm::vec2 at) { pointer.Tap(at); }, State::Normal},
+        {"press begun elsewhere, passing over it",
+         [&](Selectable*, glm::vec2 at) {
+             mouse(PointerEvent::Kind::Down, away);
+             mouse(PointerEvent::Kind::Move, at);
+         },
+         State::Normal},
+        {"not interactable", [](Selectable* s, glm::vec2) { s->SetInteractable(false); }, State::Disabled},
+        {"not interactable, mouse on it",
+         [&](Selectable* s, glm::vec2 at) {
+             s->SetInteractable(false);
+             mouse(PointerEvent::Kind::Move, at);
+         },
+         State::Disabled},
+    };
+    for (bool toggle : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(toggle ? "toggle, " : "button, ") + c.name);
+            Input::Reset();
+            Node* holder = root->CreateChild("Holder");
+            const glm::vec2 at{300, 300};
+            Selectable* control = toggle ? static_cast<Selectable*>(AddToggles(1, nullptr)[0]) : AddButton(holder, at);
+            Node* n = control->node();
+            if (toggle) n->SetPosition({at, 0});
+            Node* label = AddBox(n, "Label", {100, 40}, at);
+            Step();
+            c.act(control, at);
+            Step();
+            EXPECT_EQ(control->shownState(), c.state);
+            const glm::vec4 want = c.state == State::Normal        ? control->colors.normal
+                                   : c.state == State::Highlighted ? control->colors.highlighted
+                                   : c.state == State::Pressed     ? control->colors.pressed
+                                                                   : control->colors.disabled;
+            EXPECT_EQ(n->GetComponent<Graphic>()->tint, want);
+            EXPECT_EQ(label->GetComponent<Graphic>()->tint, want);
+            pointer.Release(away);
+            mouse(PointerEvent::Kind::Up, away);
+            Step();
+            scene.Destroy(n);
+            scene.Destroy(holder);
+            Step();
+        }
+    }
+}

@@ -516,23 +516,27 @@ TEST_F(RendererTest, ACardFaceFromTheAssetsShowsItsOwnCell) {
     if (!fs::exists(assets + "/faces/set1.png")) GTEST_SKIP() << "no generated card faces in " << assets;
     Resources::SetAssetFolder(assets);
     constexpr int kIndex = 14;  // second row, second column: the region's offset matters
-    auto face = Sprites::LoadCell("faces/set1.png", 13, 4, kIndex);
-    ASSERT_NE(face, nullptr);
-    ASSERT_EQ(face->region.width, 256);
-    ASSERT_EQ(face->region.height, 360);
-    // At its own size (512 × 720 units at factor 0.5), centred: lower left at scene (142, 300).
-    AddImage(root, "Face", {0, 0}, {512, 720})->SetSprite(face);
-    ImageData img = Render();
-
     SDL_Surface* atlas = IMG_Load((assets + "/faces/set1.png").c_str());
     ASSERT_NE(atlas, nullptr);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(atlas, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(atlas);
+    const int cellW = rgba->w / 13, cellH = rgba->h / 4;
+    auto face = Sprites::LoadCell("faces/set1.png", 13, 4, kIndex);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->region.width, cellW);
+    ASSERT_EQ(face->region.height, cellH);
+    // Drawn 256 × 360 pixels (512 × 720 units at factor 0.5), centred: lower
+    // left at scene (142, 300); the cell is larger, so each drawn pixel is
+    // compared with the cell's pixel under its centre.
+    AddImage(root, "Face", {0, 0}, {512, 720})->SetSprite(face);
+    ImageData img = Render();
+
     int matching = 0, samples = 0, light = 0, dark = 0;
     for (int ty = 4; ty < 360; ty += 9)
         for (int tx = 4; tx < 256; tx += 9) {
-            const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) +
-                               size_t(360 + ty) * rgba->pitch + size_t(256 + tx) * 4;
+            const int ax = int((tx + 0.5f) * cellW / 256), ay = int((ty + 0.5f) * cellH / 360);
+            const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + size_t(cellH + ay) * rgba->pitch +
+                               size_t(cellW + ax) * 4;
             RGB want{p[0], p[1], p[2]};
             if (p[3] < 250) continue;  // rounded corners show the table
             RGB seen = At(img, 142.5f + tx, 300 + 360 - ty - 0.5f);

@@ -130,9 +130,10 @@ TEST_F(ShellTest, WakeSourcesBringTheNextFrame) {
 
 TEST_F(ShellTest, AnEventThatMeansNothingRunsNoFrame) {
     ASSERT_TRUE(shell->Step());
-    SDL_Event hover{};
-    hover.type = SDL_MOUSEMOTION;  // no button held
-    SDL_PushEvent(&hover);
+    SDL_Event rightClick{};
+    rightClick.type = SDL_MOUSEBUTTONDOWN;  // the game uses the left button only
+    rightClick.button.button = SDL_BUTTON_RIGHT;
+    SDL_PushEvent(&rightClick);
     int64_t frames = shell->stats().frames;
     ASSERT_TRUE(shell->Step());
     EXPECT_EQ(shell->stats().frames, frames);

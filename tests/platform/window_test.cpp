@@ -92,7 +92,7 @@ TEST_F(WindowTest, AResizeSetsTheScreenSizeAndOrientation) {
 }
 
 TEST_F(WindowTest, TheLeftButtonBecomesPointerEventsWithYUp) {
-    PushMouse(SDL_MOUSEMOTION, 5, 5);  // hovering: nothing to tell the game
+    PushMouse(SDL_MOUSEMOTION, 5, 5);  // hovering: moves for the controls' hover state
     PushMouse(SDL_MOUSEBUTTONDOWN, 100, 200);
     PushMouse(SDL_MOUSEMOTION, 110, 260);
     PushMouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT);
@@ -100,13 +100,15 @@ TEST_F(WindowTest, TheLeftButtonBecomesPointerEventsWithYUp) {
     PushMouse(SDL_MOUSEMOTION, 130, 100);
     window->PollEvents();
     auto events = Delivered();
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].kind, Kind::Down);
-    EXPECT_EQ(events[0].position, glm::vec2(100, 760));
-    EXPECT_EQ(events[1].kind, Kind::Move);
-    EXPECT_EQ(events[1].position, glm::vec2(110, 700));
-    EXPECT_EQ(events[2].kind, Kind::Up);
-    EXPECT_EQ(events[2].position, glm::vec2(120, 60));
+    ASSERT_EQ(events.size(), 5u);
+    const std::pair<Kind, glm::vec2> expected[] = {{Kind::Move, {5, 955}},   {Kind::Down, {100, 760}},
+                                                   {Kind::Move, {110, 700}}, {Kind::Up, {120, 60}},
+                                                   {Kind::Move, {130, 860}}};
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].kind, expected[i].first) << i;
+        EXPECT_EQ(events[i].position, expected[i].second) << i;
+        EXPECT_TRUE(events[i].mouse) << i;
+    }
     EXPECT_FALSE(Input::PointerHeld());
 }
 

@@ -74,6 +74,7 @@ TEST_F(HouseAdsTest, TheRewardedPanelCountsDownClosesOnlyAtTheEndAndPaysThirty) 
     engine::Button* close = ButtonNamed("HouseAdRewardedCloseBtn");
     ASSERT_NE(close, nullptr);
     StepSeconds(4.8f);
+    EXPECT_EQ(close->shownState(), engine::Selectable::State::Disabled) << "greyed while counting down";
     EXPECT_FALSE(close->Press()) << "not skippable before the end";
     videoPanel->Close();
     EXPECT_TRUE(Shown(videoPanel)) << "neither by its button nor otherwise";
@@ -85,6 +86,7 @@ TEST_F(HouseAdsTest, TheRewardedPanelCountsDownClosesOnlyAtTheEndAndPaysThirty) 
 
     StepSeconds(0.4f);
     EXPECT_EQ(videoPanel->countdownLabel->text(), HouseAdPanel::kRewardEarnedText);
+    EXPECT_EQ(close->shownState(), engine::Selectable::State::Normal);
     EXPECT_TRUE(close->Press());
     EXPECT_TRUE(Hidden(videoPanel));
     Step();

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "screen/Settings.h"
 #include "support/SceneFixture.h"
+#include "support/UiSceneFixture.h"
 
 using engine::Node;
 using klondike::Settings;
@@ -115,3 +116,50 @@ TEST_F(SettingsPanelTest, ATapBeforeTheAutoHideCancelsIt) {
 }
 
 }  // namespace
+
+// The same panel with the pointer about: a real event system and a panel
+// image the pointer can rest on.
+class SettingsPanelPointerTest : public UiSceneFixture {
+protected:
+    SettingsPanelPointerTest() {
+        panel = AddBox(root, "BottomPanel", {1080, 275}, {540, 137});
+        AddBox(panel, "ExitBtn", {120, 120}, {900, 137});
+        settings = root->CreateChild("Settings")->AddComponent<Settings>();
+        settings->BottomPanel = panel;
+    }
+    void Mouse(engine::PointerEvent::Kind kind, glm::vec2 at) { engine::Input::Push({kind, at, 0, true}); }
+    // Steps whole seconds at 60 frames a second.
+    void Seconds(float s) { Step(int(s * 60 + 0.5f)); }
+
+    Node* panel = nullptr;
+    Settings* settings = nullptr;
+};
+
+TEST_F(SettingsPanelPointerTest, TheAutoHideWaitsWhileThePointerRestsOnThePanelOrAFingerIsDown) {
+    using Kind = engine::PointerEvent::Kind;
+    struct Case {
+        const char* name;
+        std::function<void()> hold, leave;
+    };
+    const glm::vec2 onExit{900, 137}, table{540, 1200};
+    const Case cases[] = {
+        {"mouse resting on a button of the panel", [&] { Mouse(Kind::Move, onExit); },
+         [&] { Mouse(Kind::Move, table); }},
+        {"finger held on the table", [&] { pointer.Press(table); }, [&] { pointer.Release(table); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Step();
+        ASSERT_TRUE(settings->isVisible);
+        c.hold();
+        Seconds(12);
+        EXPECT_TRUE(settings->isVisible) << "hid from under the pointer";
+        c.leave();
+        Seconds(4.5f);
+        EXPECT_TRUE(settings->isVisible) << "the full delay again once left alone";
+        Seconds(1.0f);
+        EXPECT_FALSE(settings->isVisible) << "the auto-hide still works";
+        settings->TogglePanel();
+        Seconds(0.5f);
+    }
+}

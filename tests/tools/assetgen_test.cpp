@@ -5,6 +5,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -137,19 +139,22 @@ TEST_F(GeneratedAssets, FaceAtlasesAreThirteenByFourCardCellsWithRoundedCorners)
     ASSERT_EQ(names.size(), 7u);
     for (const std::string& name : names) EXPECT_FALSE(name.empty());
 
-    constexpr int kCellW = 256, kCellH = 360;
     for (int set = 1; set <= 7; ++set) {
         SCOPED_TRACE("set" + std::to_string(set));
         const Picture atlas = LoadPng(kRoot / ("faces/set" + std::to_string(set) + ".png"));
         ASSERT_NE(atlas.surface, nullptr) << IMG_GetError();
-        ASSERT_EQ(atlas.Width(), 3328);
-        ASSERT_EQ(atlas.Height(), 1440);
+        ASSERT_EQ(atlas.Width() % 13, 0);
+        ASSERT_EQ(atlas.Height() % 4, 0);
+        const int kCellW = atlas.Width() / 13, kCellH = atlas.Height() / 4;
+        // Sharp when drawn some 170 px wide on a 1440p screen; shaped like a card.
+        EXPECT_GE(kCellW, 340);
+        EXPECT_NEAR(double(kCellW) / kCellH, 256.0 / 360.0, 0.01);
         // Every cell holds one card: opaque in the middle, see-through in the
         // rounded corners. A shifted or missing face fails here.
         for (int id = 0; id < 52; ++id) {
             const int x = (id % 13) * kCellW, y = (id / 13) * kCellH;
             EXPECT_EQ(atlas.Alpha(x + kCellW / 2, y + 4), 255) << "card " << id;
-            EXPECT_EQ(atlas.Alpha(x + 2, y + kCellH / 2), 255) << "card " << id;
+            EXPECT_EQ(atlas.Alpha(x + 4, y + kCellH / 2), 255) << "card " << id;
             EXPECT_EQ(atlas.Alpha(x, y), 0) << "card " << id;
             EXPECT_EQ(atlas.Alpha(x + kCellW - 1, y + kCellH - 1), 0) << "card " << id;
         }
@@ -163,10 +168,11 @@ struct Ink {
 };
 
 Ink InkOfCell(const Picture& atlas, int id) {
-    const int x0 = (id % 13) * 256, y0 = (id / 13) * 360;
+    const int w = atlas.Width() / 13, h = atlas.Height() / 4;
+    const int x0 = (id % 13) * w, y0 = (id / 13) * h;
     Ink ink;
-    for (int y = y0 + 8; y < y0 + 352; ++y)
-        for (int x = x0 + 8; x < x0 + 248; ++x) {
+    for (int y = y0 + 8; y < y0 + h - 8; ++y)
+        for (int x = x0 + 8; x < x0 + w - 8; ++x) {
             const uint8_t* p = atlas.Pixel(x, y);
             const bool red = p[0] - p[1] > 80;
             if (red || p[0] + p[1] + p[2] < 3 * 170) {
@@ -187,13 +193,168 @@ TEST_F(GeneratedAssets, ClassicFacesSitInCardIdOrder) {
             const int id = 13 * suit + rank - 1;
             const Ink ink = InkOfCell(atlas, id);
             ASSERT_GT(ink.pixels, 0) << "card " << id;
-            EXPECT_EQ(ink.red * 2 > ink.pixels, redSuit) << "card " << id;
+            // Court figures are painted in many colours; pips in the suit's.
+            if (rank <= 10) {
+                EXPECT_EQ(ink.red * 2 > ink.pixels, redSuit) << "card " << id;
+            }
             // From 2 to 10 each rank adds a pip, so a column out of order
             // breaks the rise.
             if (rank >= 3 && rank <= 10) {
                 EXPECT_GT(ink.pixels, previous) << "card " << id;
             }
             previous = ink.pixels;
+        }
+    }
+}
+
+// One face of an atlas: its cell and how its pixels read.
+struct Cell {
+    const Picture& atlas;
+    int x0, y0, width, height;
+
+    Cell(const Picture& a, int id)
+        : atlas(a), x0((id % 13) * (a.Width() / 13)), y0((id / 13) * (a.Height() / 4)), width(a.Width() / 13),
+          height(a.Height() / 4) {}
+    const uint8_t* At(int x, int y) const { return atlas.Pixel(x0 + x, y0 + y); }
+    // Printed on: clearly darker or more coloured than the paper.
+    bool Ink(int x, int y) const {
+        const uint8_t* p = At(x, y);
+        const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+        return p[3] > 200 && (hi < 150 || hi - lo > 90);
+    }
+};
+
+// Share of the pixels where two faces differ strongly in some channel.
+double DifferingShare(const Cell& a, const Cell& b) {
+    size_t differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+            int most = 0;
+            for (int c = 0; c < 4; ++c) most = std::max(most, std::abs(int(p[c]) - int(q[c])));
+            differing += most > 96;
+        }
+    return double(differing) / (double(a.width) * a.height);
+}
+
+struct Box {
+    int left, top, right, bottom;  // inclusive
+    int Height() const { return bottom - top + 1; }
+};
+
+// The corner index's rank: the ink blob (8-connected) met first when
+// scanning the top-left corner from the corner outwards. Pieces of the card's
+// outline are passed over: its rounded corner (touching both near sides of
+// the region) and its edges (running to both far sides).
+std::optional<Box> CornerRank(const Cell& cell, int inset, int regionW, int regionH) {
+    std::vector<uint8_t> seen(size_t(regionW) * regionH, 0);
+    for (int d = 2 * inset; d < regionW + regionH; ++d)
+        for (int x = inset; x <= d - inset && x < regionW; ++x) {
+            const int y = d - x;
+            if (y >= regionH || seen[size_t(y) * regionW + x] || !cell.Ink(x, y)) continue;
+            Box box{x, y, x, y};
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen[size_t(y) * regionW + x] = 1;
+            while (!todo.empty()) {
+                auto [px, py] = todo.back();
+                todo.pop_back();
+                box = {std::min(box.left, px), std::min(box.top, py), std::max(box.right, px), std::max(box.bottom, py)};
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = px + dx, ny = py + dy;
+                        if (nx < inset || ny < inset || nx >= regionW || ny >= regionH) continue;
+                        uint8_t& s = seen[size_t(ny) * regionW + nx];
+                        if (s || !cell.Ink(nx, ny)) continue;
+                        s = 1;
+                        todo.push_back({nx, ny});
+                    }
+            }
+            if (box.left == inset && box.top == inset) continue;
+            if (box.right == regionW - 1 && box.bottom == regionH - 1) continue;
+            return box;
+        }
+    return std::nullopt;
+}
+
+// Each set's J, Q and K must be told apart at a glance: not one picture with
+// another letter in the corner.
+TEST_F(GeneratedAssets, CourtCardsOfOneSuitDifferInEverySet) {
+    for (int set = 1; set <= 7; ++set) {
+        const Picture atlas = LoadPng(kRoot / ("faces/set" + std::to_string(set) + ".png"));
+        ASSERT_NE(atlas.surface, nullptr) << IMG_GetError();
+        for (int suit = 0; suit < 4; ++suit) {
+            const int jack = 13 * suit + 10;
+            for (auto [a, b] : {std::pair{jack, jack + 1}, {jack + 1, jack + 2}, {jack, jack + 2}})
+                EXPECT_GT(DifferingShare(Cell(atlas, a), Cell(atlas, b)), 0.03)
+                    << "set" << set << " cards " << a << " and " << b;
+        }
+    }
+}
+
+// The corner rank of every face lies whole inside the card, clear of the
+// suit sign below it and of the middle: J's hook and Q's tail included.
+TEST_F(GeneratedAssets, CornerIndexOfEveryFaceIsWholeInsideTheCard) {
+    for (int set = 1; set <= 7; ++set) {
+        const Picture atlas = LoadPng(kRoot / ("faces/set" + std::to_string(set) + ".png"));
+        ASSERT_NE(atlas.surface, nullptr) << IMG_GetError();
+        for (int suit = 0; suit < 4; ++suit) {
+            std::optional<Box> kingRank;
+            for (int rank = 13; rank >= 1; --rank) {
+                const int id = 13 * suit + rank - 1;
+                SCOPED_TRACE("set" + std::to_string(set) + " card " + std::to_string(id));
+                const Cell cell(atlas, id);
+                const int inset = cell.width / 64;
+                const int regionW = cell.width * 3 / 5, regionH = cell.height * 2 / 5;
+                const std::optional<Box> box = CornerRank(cell, inset, regionW, regionH);
+                ASSERT_TRUE(box.has_value()) << "no corner index";
+                // Whole: clear of the border line and of the corner region's
+                // far sides (a blob reaching them runs into the middle art).
+                EXPECT_GT(box->left, inset);
+                EXPECT_GT(box->top, inset);
+                EXPECT_LT(box->right, regionW - 1);
+                EXPECT_LT(box->bottom, regionH - 1);
+                // Inside the card: every pixel of the box is on opaque paper.
+                for (int y = box->top; y <= box->bottom; ++y)
+                    for (int x = box->left; x <= box->right; ++x) ASSERT_EQ(cell.At(x, y)[3], 255) << x << "," << y;
+                // A rank glyph merged with the suit sign below it stands far
+                // taller than the K's.
+                if (rank == 13) {
+                    kingRank = box;
+                } else {
+                    EXPECT_LE(box->Height(), kingRank->Height() * 5 / 4) << "rank " << rank;
+                }
+            }
+        }
+    }
+}
+
+// Mean colour (0..1 channels) of the opaque pixels of a picture whose
+// distance from the nearest edge lies in [from, to).
+glm::vec3 MeanColour(const Picture& p, int from, int to) {
+    glm::dvec3 sum(0);
+    size_t n = 0;
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x) {
+            const int edge = std::min({x, y, p.Width() - 1 - x, p.Height() - 1 - y});
+            const uint8_t* px = p.Pixel(x, y);
+            if (edge < from || edge >= to || px[3] < 250) continue;
+            sum += glm::dvec3(px[0], px[1], px[2]) / 255.0;
+            ++n;
+        }
+    return n ? glm::vec3(sum / double(n)) : glm::vec3(-1);
+}
+
+// Every back stands out from every table: its rim (what shows of a covered
+// card at the edge of a pile) differs clearly from the table's colour.
+TEST_F(GeneratedAssets, EveryBackStandsOutOnEveryTable) {
+    for (int b = 1; b <= 5; ++b) {
+        const Picture back = LoadPng(kRoot / ("backs/back" + std::to_string(b) + ".png"));
+        ASSERT_NE(back.surface, nullptr) << IMG_GetError();
+        const glm::vec3 rim = MeanColour(back, 2, 14);
+        for (int t = 1; t <= 5; ++t) {
+            const Picture table = LoadPng(kRoot / ("BG/preview" + std::to_string(t) + ".png"));
+            ASSERT_NE(table.surface, nullptr) << IMG_GetError();
+            EXPECT_GT(glm::distance(rim, MeanColour(table, 0, 1 << 20)), 0.3f) << "back " << b << " on table " << t;
         }
     }
 }
