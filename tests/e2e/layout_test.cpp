@@ -1,4 +1,5 @@
 #include "e2e/Driver.h"
+#include "platform/Screen.h"
 
 // Where the table stands on the screen: the two reference shapes pinned to the
 // pixel, and every other shape held to what a player needs (everything on
@@ -78,6 +79,138 @@ TEST(LayoutE2E, TheReferenceShapesPlaceEveryPileAndDealtCardWhereTheyAlwaysStood
                 EXPECT_NEAR(got.h, want.h, 0.01f) << what;
             }
         }
+    }
+}
+
+// ---------------------------------------------------------------- every shape
+
+const std::vector<std::string> kTops = {"7C", "2C", "8H", "4C", "QS", "9H", "5H"};  // seed 7's dealt tops
+
+bool Inside(const Box& b, float w, float h) {
+    return b.x >= -0.5f && b.y >= -0.5f && b.x + b.w <= w + 0.5f && b.y + b.h <= h + 0.5f;
+}
+bool Apart(const Box& a, const Box& b) {
+    return a.x + a.w <= b.x + 0.5f || b.x + b.w <= a.x + 0.5f || a.y + a.h <= b.y + 0.5f || b.y + b.h <= a.y + 0.5f;
+}
+Box Union(const Box& a, const Box& b) {
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+std::string Show(const Box& b) {
+    std::ostringstream s;
+    s << "(" << b.x << ", " << b.y << ", " << b.w << "x" << b.h << ")";
+    return s.str();
+}
+
+// The lines one look at the table prints: the piles, the dealt tops, the card
+// below each top (for the column step), the top bar, the settings panel in
+// its present state and toggled, and a draw from the stock between dumps.
+std::string LookAtTheTable() {
+    std::string s = "settle\n";
+    for (auto& pile : PileNames()) s += "rect " + pile + "\n";
+    for (auto& card : kTops) s += "rect " + card + "\n";
+    s += "rect Strip\nrect SettingsPanel\npress SettingsArrow\nframes 12\nrect SettingsPanel\n";
+    s += "dump\ntap Stock\nsettle\ndump\nrect Waste\n";
+    return s;
+}
+constexpr size_t kRectsPerLook = 13 + 7 + 4;
+constexpr size_t kDumpsPerLook = 2;
+
+// What a player needs of the table at one window size, from one look.
+void ExpectAPlayableTable(const std::vector<json>& rects, const std::vector<json>& dumps, int w, int h) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    ASSERT_EQ(rects.size(), kRectsPerLook);
+    ASSERT_EQ(dumps.size(), kDumpsPerLook);
+    const size_t piles = PileNames().size();
+    std::vector<Box> boxes;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < piles; ++i) {
+        Box b = BoxOf(rects[i]);
+        EXPECT_TRUE(Inside(b, float(w), float(h))) << PileNames()[i] << " " << Show(b);
+        names.push_back(PileNames()[i]);
+        boxes.push_back(b);
+    }
+    // A column is its slot and the cards down to its top one.
+    for (size_t c = 0; c < 7; ++c) {
+        Box top = BoxOf(rects[piles + c]);
+        EXPECT_TRUE(Inside(top, float(w), float(h))) << kTops[c] << " " << Show(top);
+        boxes[6 + c] = Union(boxes[6 + c], top);
+        // The longest column a deal can grow (19 cards) stays in the window too.
+        if (c >= 1) {
+            Box slot = BoxOf(rects[6 + c]);
+            float step = (top.y - slot.y) / float(c);
+            EXPECT_GT(step, 0.15f * top.h) << "column step of Tableau" << c + 1;
+            EXPECT_LE(slot.y + 18 * step + slot.h, h + 0.5f) << "a full Tableau" << c + 1;
+        }
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_TRUE(Apart(boxes[i], boxes[j])) << names[i] << " " << Show(boxes[i]) << " overlaps " << names[j]
+                                                   << " " << Show(boxes[j]);
+    // Neither the top bar nor the settings panel, open or shut, lies over a pile.
+    const Box bar = BoxOf(rects[piles + 7]);
+    EXPECT_TRUE(Inside(bar, float(w), float(h)));
+    EXPECT_NEAR(bar.w, float(w), 1.0f) << "the top bar spans the window";
+    const Box panels[] = {BoxOf(rects[piles + 8]), BoxOf(rects[piles + 9])};
+    EXPECT_NE(panels[0].h, panels[1].h) << "the arrow toggled the panel";
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_TRUE(Apart(bar, boxes[i])) << "the top bar covers " << names[i];
+        for (const Box& panel : panels)
+            EXPECT_TRUE(Apart(panel, boxes[i])) << "the settings panel " << Show(panel) << " covers " << names[i];
+    }
+    // A tap on the stock draws.
+    EXPECT_EQ(dumps[1]["waste"].size(), dumps[0]["waste"].size() + 1) << "tap Stock drew nothing";
+    EXPECT_TRUE(Inside(BoxOf(rects[piles + 10]), float(w), float(h)));
+}
+
+void ExpectPlayableLooks(const RunResult& r, const std::vector<std::pair<int, int>>& sizes) {
+    auto rects = RectLines(r);
+    auto dumps = r.Dumps();
+    ASSERT_EQ(rects.size(), sizes.size() * kRectsPerLook) << r.out;
+    ASSERT_EQ(dumps.size(), sizes.size() * kDumpsPerLook);
+    for (size_t k = 0; k < sizes.size(); ++k)
+        ExpectAPlayableTable({rects.begin() + long(k * kRectsPerLook), rects.begin() + long((k + 1) * kRectsPerLook)},
+                             {dumps.begin() + long(k * kDumpsPerLook), dumps.begin() + long((k + 1) * kDumpsPerLook)},
+                             sizes[k].first, sizes[k].second);
+}
+
+// From the smallest window to a 4K screen, phones from 9:16 to 9:20 and
+// desktops from square to 21:9: started at that size.
+TEST(LayoutE2E, EveryWindowShapeHoldsAPlayableTableAfterTheDeal) {
+    const std::vector<std::pair<int, int>> sizes = {
+        {320, 480}, {360, 640},  {360, 780},  {390, 844},   {412, 915},   {540, 960},   {1080, 2400}, {480, 320},
+        {640, 360}, {960, 540},  {1280, 720}, {1200, 1200}, {1920, 1080}, {2560, 1080}, {3440, 1440}, {3840, 2160}};
+    Klondike game;
+    for (auto [w, h] : sizes) {
+        RunResult r = game.Run(LookAtTheTable(), {"--seed", "7", "--size", std::to_string(w) + "x" + std::to_string(h)});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ExpectPlayableLooks(r, {{w, h}});
+    }
+}
+
+// Each resize lays the table out afresh for the size it leads to (a turn
+// after the 1 s cooldown); a size below the minimum is raised to it.
+TEST(LayoutE2E, EveryResizeLaysTheTableOutForTheNewSize) {
+    const std::vector<std::vector<std::pair<int, int>>> sequences = {
+        {{540, 960}, {1200, 1200}, {1920, 1080}},
+        {{540, 960}, {300, 400}, {540, 400}},
+        {{960, 540}, {1200, 960}, {2560, 1080}, {390, 844}},
+    };
+    Klondike game;
+    for (const auto& sequence : sequences) {
+        std::string script;
+        std::vector<std::pair<int, int>> shown;
+        for (auto [w, h] : sequence) {
+            if (!script.empty()) script += "resize " + std::to_string(w) + " " + std::to_string(h) + "\nwait 1.2\n";
+            script += LookAtTheTable();
+            int sw = w, sh = h;
+            engine::Screen::ClampToMinimum(sw, sh);
+            shown.push_back({sw, sh});
+        }
+        auto [w0, h0] = sequence.front();
+        RunResult r = game.Run(script, {"--seed", "7", "--size", std::to_string(w0) + "x" + std::to_string(h0)});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ExpectPlayableLooks(r, shown);
     }
 }
 
