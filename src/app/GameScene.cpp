@@ -251,7 +251,15 @@ void SceneBuilder::BuildGameCanvas(Node* ui) {
     Stretch(background);
     auto bg = GameSceneAssets::LoadBackground(UserPrefs::Background());
     if (!bg) bg = GameSceneAssets::LoadBackground(0);
-    AddImage(background, bg, bg ? kWhite : kTableGreen, false);
+    // The background is a seamless tile repeated at its own resolution, so it
+    // stays sharp and undistorted at any window size; the edges' darkening
+    // is one smooth overlay over the whole window.
+    AddImage(background, bg, bg ? kWhite : kTableGreen, false)->type = engine::Image::Type::Tiled;
+    if (assets_.vignette) {
+        Node* vignette = canvas->CreateChild("Vignette");
+        Stretch(vignette);
+        AddImage(vignette, assets_.vignette, kWhite, false);
+    }
 
     BuildTable(canvas);
     BuildHintDim(canvas);
