@@ -4,6 +4,7 @@
 #include "common/Constants.h"
 #include "motion/Timer.h"
 #include "motion/TweenAnimator.h"
+#include "platform/LayoutGroup.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
@@ -107,8 +108,8 @@ void ScreenOrientationSwitcher::Update() {
     // A resize that keeps the arrangement (or comes during the cooldown) lays
     // the arrangement out again at the new size.
     if (inited && laidOutFor != glm::ivec2(Screen::width(), Screen::height())) {
-        StopTableMotion();
         ApplyLayout();
+        StopTableMotion();
     }
 }
 
@@ -161,8 +162,8 @@ void ScreenOrientationSwitcher::SwitchScreenToPortrait() { SwitchArrangement(tru
 void ScreenOrientationSwitcher::SwitchArrangement(bool portrait, const std::vector<std::function<void()>>& raised) {
     cooldown = true;
     isPortrait = portrait;
-    StopTableMotion();
     ApplyLayout();
+    StopTableMotion();
     for (auto& callback : std::vector(raised))
         if (callback) callback();
     StartCooldownTimer();
@@ -170,7 +171,8 @@ void ScreenOrientationSwitcher::SwitchArrangement(bool portrait, const std::vect
 
 void ScreenOrientationSwitcher::StopTableMotion() {
     if (hintManager) hintManager->isInHintMode = false;
-    // Running flights and shakes were aimed at the old layout.
+    // Shakes end, and flights still in the air turn towards where their
+    // piles stand now: the layout is already done, piles included.
     BroadcastMessage("StopCardAnim", {}, true);
 }
 
@@ -189,6 +191,9 @@ void ScreenOrientationSwitcher::ApplyLayout() {
     else
         ApplyLandscapeLayout(canvasWidth);
     PlaceSettingsPanel(canvasWidth);
+    // The piles take their new places now, not at the end of the frame, so
+    // that cards in flight can be aimed at them.
+    engine::LayoutGroup::LayoutAll(*scene());
 }
 
 void ScreenOrientationSwitcher::ApplyLandscapeLayout(float canvasWidth) {

@@ -48,7 +48,7 @@ public:
 private:
     void PollOrientation();
     void EndCooldown();
-    // Hint mode and card animations end: both were aimed at the old layout.
+    // Hint mode and shakes end, flights are re-aimed: all were made for the old layout.
     void StopTableMotion();
     // The current arrangement, from the screen's size now.
     void ApplyLayout();

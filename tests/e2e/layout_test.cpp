@@ -214,5 +214,36 @@ TEST(LayoutE2E, EveryResizeLaysTheTableOutForTheNewSize) {
     }
 }
 
+// A card drawn from the stock is in the air when the window turns: it goes on
+// from where it is, on the new screen, to where the waste stands now, and
+// never leaves the window (it used to fly on to its old place, off the top).
+TEST(LayoutE2E, ACardInFlightWhenTheWindowTurnsStaysOnScreenAndLandsOnItsPile) {
+    struct Turn {
+        std::string from, to;
+        int w, h;
+    };
+    const std::vector<Turn> turns = {{"540x960", "960 540", 960, 540}, {"960x540", "540 960", 540, 960},
+                                     {"540x960", "2560 1080", 2560, 1080}};
+    Klondike game;
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.from + " to " + t.to);
+        // Seed 7's stock turns up the ace of spades first.
+        std::string script = "settle\nwait 1.2\ntap Stock\nframes 2\nresize " + t.to + "\n";
+        for (int i = 0; i < 30; ++i) script += "frames 1\nrect AS\n";
+        script += "settle\nrect AS\nrect Waste\n";
+        RunResult r = game.Run(script, {"--seed", "7", "--size", t.from});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto rects = RectLines(r);
+        ASSERT_EQ(rects.size(), 32u);
+        for (size_t i = 0; i < 30; ++i)
+            EXPECT_TRUE(Inside(BoxOf(rects[i]), float(t.w), float(t.h))) << "frame " << i + 1 << " " << Show(BoxOf(rects[i]));
+        Box landed = BoxOf(rects[30]), waste = BoxOf(rects[31]);
+        EXPECT_NEAR(landed.x, waste.x, 0.5f);
+        EXPECT_NEAR(landed.y, waste.y, 0.5f);
+        EXPECT_NEAR(BoxOf(rects[29]).x, landed.x, 0.5f) << "it landed where it rests, no jump";
+        EXPECT_NEAR(BoxOf(rects[29]).y, landed.y, 0.5f);
+    }
+}
+
 }  // namespace
 }  // namespace e2e
