@@ -1,5 +1,8 @@
 #include "screen/ScreenOrientationSwitcher.h"
 
+#include <algorithm>
+
+#include "assist/Autocomplete.h"
 #include "assist/HintManager.h"
 #include "common/Constants.h"
 #include "motion/Timer.h"
@@ -28,10 +31,8 @@ constexpr float kLandscapeLeftPadding = 30.0f;
 constexpr float kLandscapeGapMargin = 170.0f;
 constexpr float kTwoCardWidths = 255.5556f;
 constexpr float kGridCellGap = 20.0f;
-constexpr float kCardWidth = 127.7778f;
-// In landscape the waste fans two 50-unit steps to the left of its column.
-constexpr float kWasteFan = 100.0f;
 constexpr float kClearance = 20.0f;
+constexpr float kAutocompleteBottom = 30.0f;
 }  // namespace
 
 // Portrait: the 9:16 canvas's width (seven columns with their gaps and equal
@@ -84,6 +85,10 @@ void ScreenOrientationSwitcher::Start() {
     for (auto* canvas : node()->GetComponentsInChildren<engine::Canvas>(true))
         if (!canvas->IsNested()) canvases.push_back(canvas);
     if (auto* settings = scene()->FindObjectOfType<Settings>()) settingsPanel = settings->BottomPanel;
+    if (auto* autocomplete = scene()->FindObjectOfType<Autocomplete>()) {
+        autocompleteButton = autocomplete->node();
+        autocompletePosition = autocompleteButton->anchoredPosition();
+    }
 
     // 5., 6. The first arrangement.
     inited = true;
@@ -191,6 +196,7 @@ void ScreenOrientationSwitcher::ApplyLayout() {
     else
         ApplyLandscapeLayout(canvasWidth);
     PlaceSettingsPanel(canvasWidth);
+    PlaceAutocompleteButton(canvasWidth);
     // The piles take their new places now, not at the end of the frame, so
     // that cards in flight can be aimed at them.
     engine::LayoutGroup::LayoutAll(*scene());
@@ -229,6 +235,16 @@ void ScreenOrientationSwitcher::ApplyPortraitLayout() {
     }
 }
 
+float ScreenOrientationSwitcher::TableauLeft(float canvasWidth) const {
+    if (!tableauTransform) return 0.0f;
+    return canvasWidth * 0.5f + tableauTransform->anchoredPosition().x - tableauTransform->size().x * 0.5f;
+}
+
+float ScreenOrientationSwitcher::TableauRight(float canvasWidth) const {
+    if (!tableauTransform) return canvasWidth;
+    return TableauLeft(canvasWidth) + tableauTransform->size().x;
+}
+
 void ScreenOrientationSwitcher::PlaceSettingsPanel(float canvasWidth) {
     if (!settingsPanel) return;
     if (isPortrait || canvasWidth <= 0) {
@@ -236,11 +252,27 @@ void ScreenOrientationSwitcher::PlaceSettingsPanel(float canvasWidth) {
         settingsPanel->SetAnchors({0, 0}, {1, 0});
         return;
     }
-    // In landscape the foundations and the stock's column reach down to the
-    // bottom edge: the panel stays between them, under the tableau.
-    float left = kLandscapeLeftPadding + kCardWidth + kClearance;
-    float right = canvasWidth - (kLandscapeGapMargin - kLandscapeLeftPadding) - kCardWidth - kWasteFan - kClearance;
-    settingsPanel->SetAnchors({left / canvasWidth, 0}, {right / canvasWidth, 0});
+    // In landscape the foundations' column and the stock's column reach
+    // down to the bottom edge: the panel stays under the tableau.
+    float left = TableauLeft(canvasWidth) - kClearance, right = TableauRight(canvasWidth) + kClearance;
+    settingsPanel->SetAnchors({std::max(0.0f, left / canvasWidth), 0}, {std::min(1.0f, right / canvasWidth), 0});
+}
+
+void ScreenOrientationSwitcher::PlaceAutocompleteButton(float canvasWidth) {
+    if (!autocompleteButton) return;
+    if (isPortrait || canvasWidth <= 0) {
+        // Above the settings panel, below the longest column.
+        autocompleteButton->SetAnchoredPosition(autocompletePosition);
+        autocompleteButton->SetLocalScale({1, 1, 1});
+        return;
+    }
+    // In landscape the space under the stock's column, right of the tableau,
+    // is free at every width: the button goes there, smaller if need be.
+    float left = TableauRight(canvasWidth) + kClearance, right = canvasWidth - kClearance;
+    float width = autocompleteButton->size().x;
+    float scale = width > 0 ? std::clamp((right - left) / width, 0.1f, 1.0f) : 1.0f;
+    autocompleteButton->SetLocalScale({scale, scale, 1});
+    autocompleteButton->SetAnchoredPosition({(left + right) * 0.5f - canvasWidth * 0.5f, kAutocompleteBottom});
 }
 
 bool ScreenOrientationSwitcher::OnMessage(const std::string& message, const engine::MessageArg&) {

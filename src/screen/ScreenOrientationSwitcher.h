@@ -55,6 +55,10 @@ private:
     void ApplyPortraitLayout();
     void ApplyLandscapeLayout(float canvasWidth);
     void PlaceSettingsPanel(float canvasWidth);
+    void PlaceAutocompleteButton(float canvasWidth);
+    // The tableau's horizontal extent in the canvas, in layout units from its left edge.
+    float TableauLeft(float canvasWidth) const;
+    float TableauRight(float canvasWidth) const;
     void SwitchScreenToPortrait();
     // Both switches: cooldown, motion stopped, the layout, the callbacks raised.
     void SwitchArrangement(bool portrait, const std::vector<std::function<void()>>& raised);
@@ -70,6 +74,8 @@ private:
     HintManager* hintManager = nullptr;
     std::vector<engine::Canvas*> canvases;  // the UI's own canvases, which fit the screen
     engine::Node* settingsPanel = nullptr;
+    engine::Node* autocompleteButton = nullptr;
+    glm::vec2 autocompletePosition{0, 0};  // as the scene placed it for portrait
     glm::ivec2 laidOutFor{0, 0};             // the screen size the layout was computed for
     float tableauPositionX = 0;
     bool locked = false;

@@ -104,16 +104,17 @@ std::string Show(const Box& b) {
 
 // The lines one look at the table prints: the piles, the dealt tops, the card
 // below each top (for the column step), the top bar, the settings panel in
-// its present state and toggled, and a draw from the stock between dumps.
+// its present state and toggled, a draw from the stock between dumps, and
+// where the autocomplete button will show.
 std::string LookAtTheTable() {
     std::string s = "settle\n";
     for (auto& pile : PileNames()) s += "rect " + pile + "\n";
     for (auto& card : kTops) s += "rect " + card + "\n";
     s += "rect Strip\nrect SettingsPanel\npress SettingsArrow\nframes 12\nrect SettingsPanel\n";
-    s += "dump\ntap Stock\nsettle\ndump\nrect Waste\n";
+    s += "dump\ntap Stock\nsettle\ndump\nrect Waste\nrect AutocompleteBtn\n";
     return s;
 }
-constexpr size_t kRectsPerLook = 13 + 7 + 4;
+constexpr size_t kRectsPerLook = 13 + 7 + 5;
 constexpr size_t kDumpsPerLook = 2;
 
 // What a player needs of the table at one window size, from one look.
@@ -131,6 +132,7 @@ void ExpectAPlayableTable(const std::vector<json>& rects, const std::vector<json
         boxes.push_back(b);
     }
     // A column is its slot and the cards down to its top one.
+    std::vector<Box> fullColumns;  // and as long as a deal can make it: 19 cards
     for (size_t c = 0; c < 7; ++c) {
         Box top = BoxOf(rects[piles + c]);
         EXPECT_TRUE(Inside(top, float(w), float(h))) << kTops[c] << " " << Show(top);
@@ -140,6 +142,7 @@ void ExpectAPlayableTable(const std::vector<json>& rects, const std::vector<json
             Box slot = BoxOf(rects[6 + c]);
             float step = (top.y - slot.y) / float(c);
             EXPECT_GT(step, 0.15f * top.h) << "column step of Tableau" << c + 1;
+            fullColumns.push_back({slot.x, slot.y, slot.w, 18 * step + slot.h});
             EXPECT_LE(slot.y + 18 * step + slot.h, h + 0.5f) << "a full Tableau" << c + 1;
         }
     }
@@ -147,16 +150,34 @@ void ExpectAPlayableTable(const std::vector<json>& rects, const std::vector<json
         for (size_t j = i + 1; j < boxes.size(); ++j)
             EXPECT_TRUE(Apart(boxes[i], boxes[j])) << names[i] << " " << Show(boxes[i]) << " overlaps " << names[j]
                                                    << " " << Show(boxes[j]);
-    // Neither the top bar nor the settings panel, open or shut, lies over a pile.
+    // Neither the top bar, the settings panel (open or shut) nor the
+    // autocomplete button lies over a pile.
     const Box bar = BoxOf(rects[piles + 7]);
     EXPECT_TRUE(Inside(bar, float(w), float(h)));
     EXPECT_NEAR(bar.w, float(w), 1.0f) << "the top bar spans the window";
     const Box panels[] = {BoxOf(rects[piles + 8]), BoxOf(rects[piles + 9])};
     EXPECT_NE(panels[0].h, panels[1].h) << "the arrow toggled the panel";
+    const Box autocomplete = BoxOf(rects[piles + 11]);
+    EXPECT_TRUE(Inside(autocomplete, float(w), float(h))) << Show(autocomplete);
+    for (const Box& panel : panels) EXPECT_TRUE(Apart(panel, autocomplete)) << "the settings panel covers autocomplete";
     for (size_t i = 0; i < boxes.size(); ++i) {
         EXPECT_TRUE(Apart(bar, boxes[i])) << "the top bar covers " << names[i];
+        EXPECT_TRUE(Apart(autocomplete, boxes[i])) << "the autocomplete button " << Show(autocomplete) << " covers "
+                                                   << names[i];
         for (const Box& panel : panels)
             EXPECT_TRUE(Apart(panel, boxes[i])) << "the settings panel " << Show(panel) << " covers " << names[i];
+    }
+    // The longest columns stay clear of the controls too; in landscape the
+    // open settings panel (it shuts itself after 5 s) is the one exception.
+    const bool portrait = h >= w;
+    const Box& shut = panels[0].h < panels[1].h ? panels[0] : panels[1];
+    const Box& open = panels[0].h < panels[1].h ? panels[1] : panels[0];
+    for (const Box& column : fullColumns) {
+        EXPECT_TRUE(Apart(column, autocomplete)) << "a full column " << Show(column) << " reaches the autocomplete button";
+        EXPECT_TRUE(Apart(column, shut)) << "a full column " << Show(column) << " reaches the shut settings panel";
+        if (portrait) {
+            EXPECT_TRUE(Apart(column, open)) << "a full column reaches the open settings panel";
+        }
     }
     // A tap on the stock draws.
     EXPECT_EQ(dumps[1]["waste"].size(), dumps[0]["waste"].size() + 1) << "tap Stock drew nothing";
