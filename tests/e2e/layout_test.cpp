@@ -266,5 +266,35 @@ TEST(LayoutE2E, ACardInFlightWhenTheWindowTurnsStaysOnScreenAndLandsOnItsPile) {
     }
 }
 
+// The pop-ups are laid out for the portrait canvas and scale down to fit any
+// shape: every control of the options and exit pop-ups (and the exit pop-up's
+// list, clear of its buttons) lies inside the window.
+TEST(LayoutE2E, PopUpsFitEveryWindowShape) {
+    const std::vector<std::pair<int, int>> sizes = {{320, 480}, {480, 320}, {390, 844}, {1200, 1200},
+                                                    {2560, 1080}, {3840, 2160}};
+    const std::vector<std::string> options = {"Draw3Toggle", "TimeMoveToggle", "CloseOptionsBtn"};
+    const std::vector<std::string> exit = {"MoreGamesList", "RateUsBtn", "OtherAppsBtn", "ExitQuitBtn", "ExitCloseBtn"};
+    std::string script = "settle\npress OptionsBtn\nframes 20\n";
+    for (auto& name : options) script += "rect " + name + "\n";
+    // The exit pop-up is always there, faded out until it is asked for.
+    for (auto& name : exit) script += "rect " + name + "\n";
+    Klondike game;
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        RunResult r = game.Run(script, {"--size", std::to_string(w) + "x" + std::to_string(h)});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto rects = RectLines(r);
+        ASSERT_EQ(rects.size(), options.size() + exit.size());
+        for (size_t i = 0; i < rects.size(); ++i) {
+            Box b = BoxOf(rects[i]);
+            EXPECT_TRUE(Inside(b, float(w), float(h))) << (i < options.size() ? options[i] : exit[i - options.size()])
+                                                       << " " << Show(b);
+        }
+        const Box list = BoxOf(rects[options.size()]);
+        for (size_t i = options.size() + 1; i < rects.size(); ++i)
+            EXPECT_TRUE(Apart(list, BoxOf(rects[i]))) << "the list lies over " << exit[i - options.size()];
+    }
+}
+
 }  // namespace
 }  // namespace e2e
