@@ -195,12 +195,14 @@ void ExpectPlayableLooks(const RunResult& r, const std::vector<std::pair<int, in
                              sizes[k].first, sizes[k].second);
 }
 
-// From the smallest window to a 4K screen, phones from 9:16 to 9:20 and
-// desktops from square to 21:9: started at that size.
+// From the smallest window to a 4K screen, phones from 9:16 to 9:22 and
+// desktops from square to 22:9: started at that size.
 TEST(LayoutE2E, EveryWindowShapeHoldsAPlayableTableAfterTheDeal) {
     const std::vector<std::pair<int, int>> sizes = {
         {320, 480}, {360, 640},  {360, 780},  {390, 844},   {412, 915},   {540, 960},   {1080, 2400}, {480, 320},
-        {640, 360}, {960, 540},  {1280, 720}, {1200, 1200}, {1920, 1080}, {2560, 1080}, {3440, 1440}, {3840, 2160}};
+        {640, 360}, {960, 540},  {1280, 720}, {1200, 1200}, {1920, 1080}, {2560, 1080}, {3440, 1440}, {3840, 2160},
+        // the extremes of the shapes the layout is made for: 9:22 and 22:9
+        {360, 880}, {2200, 900}};
     Klondike game;
     for (auto [w, h] : sizes) {
         RunResult r = game.Run(LookAtTheTable(), {"--seed", "7", "--size", std::to_string(w) + "x" + std::to_string(h)});
