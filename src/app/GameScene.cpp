@@ -403,6 +403,10 @@ void SceneBuilder::BuildSettingsPanel(Node* canvas) {
     Node* panel = canvas->CreateChild("SettingsPanel");
     // Anchored along the bottom edge; Settings animates its height.
     Place(panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kSettingsOpenHeight});
+    // Drawn under the table: on a screen too low for the open panel below
+    // the longest column (16:9 landscape), the column lies over the panel
+    // and stays in reach, rather than the panel hiding the cards.
+    if (Node* table = canvas->FindChild("Table")) panel->SetSiblingIndex(table->GetSiblingIndex());
     AddImage(panel, assets_.panel, vec4(0.05f, 0.08f, 0.10f, 0.88f), true)->type = engine::Image::Type::Sliced;
     auto* settings = panel->AddComponent<Settings>();
     settings->BottomPanel = panel;
