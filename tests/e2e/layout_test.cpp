@@ -203,7 +203,9 @@ TEST(LayoutE2E, EveryWindowShapeHoldsAPlayableTableAfterTheDeal) {
         {320, 480}, {360, 640},  {360, 780},  {390, 844},   {412, 915},   {540, 960},   {1080, 2400}, {480, 320},
         {640, 360}, {960, 540},  {1280, 720}, {1200, 1200}, {1920, 1080}, {2560, 1080}, {3440, 1440}, {3840, 2160},
         // the extremes of the shapes the layout is made for: 9:22 and 22:9
-        {360, 880}, {2200, 900}};
+        {360, 880}, {2200, 900},
+        // large phones and tablets either way up
+        {1080, 1920}, {1440, 2560}, {2560, 1440}};
     Klondike game;
     for (auto [w, h] : sizes) {
         RunResult r = game.Run(LookAtTheTable(), {"--seed", "7", "--size", std::to_string(w) + "x" + std::to_string(h)});
