@@ -21,23 +21,30 @@ float LatticeValue(int x, int y, uint32_t seed) {
     return float(h >> 8) / float(1u << 24);
 }
 
-float ValueNoise(float x, float y, float cell, uint32_t seed) {
+namespace {
+int Wrap(int i, int period) { return period > 0 ? ((i % period) + period) % period : i; }
+}  // namespace
+
+float ValueNoise(float x, float y, float cell, uint32_t seed, int periodX, int periodY) {
     const float fx = x / cell, fy = y / cell;
     const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
     const float tx = fx - ix, ty = fy - iy;
     const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-    const float a = LatticeValue(ix, iy, seed), b = LatticeValue(ix + 1, iy, seed);
-    const float c = LatticeValue(ix, iy + 1, seed), d = LatticeValue(ix + 1, iy + 1, seed);
+    const int x0 = Wrap(ix, periodX), x1 = Wrap(ix + 1, periodX), y0 = Wrap(iy, periodY), y1 = Wrap(iy + 1, periodY);
+    const float a = LatticeValue(x0, y0, seed), b = LatticeValue(x1, y0, seed);
+    const float c = LatticeValue(x0, y1, seed), d = LatticeValue(x1, y1, seed);
     return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
 }
 
-float FractalNoise(float x, float y, float cell, int octaves, uint32_t seed) {
+float FractalNoise(float x, float y, float cell, int octaves, uint32_t seed, int periodX, int periodY) {
     float sum = 0, weight = 0, amp = 1;
     for (int i = 0; i < octaves; ++i) {
-        sum += ValueNoise(x, y, cell, seed + uint32_t(i) * 101u) * amp;
+        sum += ValueNoise(x, y, cell, seed + uint32_t(i) * 101u, periodX, periodY) * amp;
         weight += amp;
         amp *= 0.5f;
         cell *= 0.5f;
+        periodX *= 2;
+        periodY *= 2;
     }
     return sum / weight;
 }

@@ -251,7 +251,15 @@ void SceneBuilder::BuildGameCanvas(Node* ui) {
     Stretch(background);
     auto bg = GameSceneAssets::LoadBackground(UserPrefs::Background());
     if (!bg) bg = GameSceneAssets::LoadBackground(0);
-    AddImage(background, bg, bg ? kWhite : kTableGreen, false);
+    // The background is a seamless tile repeated at its own resolution, so it
+    // stays sharp and undistorted at any window size; the edges' darkening
+    // is one smooth overlay over the whole window.
+    AddImage(background, bg, bg ? kWhite : kTableGreen, false)->type = engine::Image::Type::Tiled;
+    if (assets_.vignette) {
+        Node* vignette = canvas->CreateChild("Vignette");
+        Stretch(vignette);
+        AddImage(vignette, assets_.vignette, kWhite, false);
+    }
 
     BuildTable(canvas);
     BuildHintDim(canvas);
@@ -396,6 +404,10 @@ void SceneBuilder::BuildSettingsPanel(Node* canvas) {
     Node* panel = canvas->CreateChild("SettingsPanel");
     // Anchored along the bottom edge; Settings animates its height.
     Place(panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kSettingsOpenHeight});
+    // Drawn under the table: on a screen too low for the open panel below
+    // the longest column (16:9 landscape), the column lies over the panel
+    // and stays in reach, rather than the panel hiding the cards.
+    if (Node* table = canvas->FindChild("Table")) panel->SetSiblingIndex(table->GetSiblingIndex());
     AddImage(panel, assets_.panel, vec4(0.05f, 0.08f, 0.10f, 0.88f), true)->type = engine::Image::Type::Sliced;
     auto* settings = panel->AddComponent<Settings>();
     settings->BottomPanel = panel;

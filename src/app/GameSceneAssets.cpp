@@ -37,6 +37,7 @@ GameSceneAssets GameSceneAssets::Load(const std::string& folder) {
     assets.button = engine::Sprites::Load("ui/button.png");
     if (assets.button) assets.button->border = glm::vec4(kButtonCorner);
     assets.slot = engine::Sprites::Load("ui/slot.png");
+    assets.vignette = engine::Sprites::Load("BG/vignette.png");
     for (const char* name : kIconNames)
         if (auto sprite = engine::Sprites::Load(std::string("icons/") + name + ".png")) assets.icons_[name] = sprite;
     return assets;

@@ -26,6 +26,7 @@ public:
     std::array<std::vector<std::shared_ptr<engine::Sprite>>, kFaceSets> faceSets;
     std::vector<std::shared_ptr<engine::Sprite>> backs;
     std::shared_ptr<engine::Sprite> panel, button, slot;
+    std::shared_ptr<engine::Sprite> vignette;  // darkens the table's edges over the background
 
     // An icon by its file name without extension ("undo", "hint" …); null when absent.
     std::shared_ptr<engine::Sprite> Icon(const std::string& name) const;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/HouseAdPanel.h"
+#include "app/CutToFit.h"
 #include "app/FitToParent.h"
 #include "app/UiPlacement.h"
 #include "platform/Button.h"
@@ -169,6 +170,8 @@ MoreGames* PromoPanels::BuildMoreGames(engine::Node* exitPopup, const GameSceneA
     grid->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
     grid->SetConstraintCount(kEntryColumns);
     grid->SetChildAlignment(engine::ChildAlignment::UpperCenter);
+    // A catalogue longer than the three rows shows its first twelve entries.
+    list->AddComponent<CutToFit>();
 
     Node* spinner = window->CreateChild("MoreGamesSpinner");
     Centre(spinner, {140, 140}, {0, 80});

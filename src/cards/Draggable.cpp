@@ -1,5 +1,7 @@
 #include "cards/Draggable.h"
 
+#include <algorithm>
+
 #include "cards/Card.h"
 #include "common/Constants.h"
 #include "common/Messages.h"
@@ -12,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
 #include "platform/Time.h"
 #include "screen/ApplicationPauseWatcher.h"
 #include "screen/BehaviourSettings.h"
@@ -110,7 +113,33 @@ void Draggable::StartMove(float time, Node* target) {
         FinishCardAnim();
         return;
     }
-    animations.push_back(TweenAnimator::instance->RunMoveAnimation(node(), to, time, 0.0f, [this] { FinishCardAnim(); }));
+    flightTarget = target;
+    flightEndsAt = engine::Time::time + time;
+    flightScale = BehaviourSettings::instance ? BehaviourSettings::instance->GetScaleFactor() : 1.0f;
+    flightTween = TweenAnimator::instance->RunMoveAnimation(node(), to, time, 0.0f, [this] {
+        flightTween = {};
+        FinishCardAnim();
+    });
+    animations.push_back(flightTween);
+}
+
+void Draggable::RetargetFlight() {
+    Node* target = flightTarget.Get();
+    if (!flightTween || !target || !TweenAnimator::instance) return;
+    TweenAnimator::instance->Kill(flightTween);
+    flightTween = {};
+    --flightsUnderway;  // StartMove counts the flight again
+    // The offset to the target was made in the old layout's scene units.
+    float scale = BehaviourSettings::instance ? BehaviourSettings::instance->GetScaleFactor() : 1.0f;
+    if (flightScale > 0.0f) offsetToMove *= scale / flightScale;
+    // The whole card on the screen (its position is its centre).
+    glm::vec2 half = node()->rect().Size() * glm::vec2(glm::abs(node()->lossyScale())) * 0.5f;
+    glm::vec2 screen(engine::Screen::width(), engine::Screen::height());
+    glm::vec3 at = node()->position();
+    at.x = std::clamp(at.x, std::min(half.x, screen.x * 0.5f), std::max(screen.x - half.x, screen.x * 0.5f));
+    at.y = std::clamp(at.y, std::min(half.y, screen.y * 0.5f), std::max(screen.y - half.y, screen.y * 0.5f));
+    node()->SetPosition(at);
+    StartMove(std::max(0.0f, flightEndsAt - engine::Time::time), target);
 }
 
 void Draggable::FinishCardAnim() {
@@ -375,6 +404,7 @@ bool Draggable::OnMessage(const std::string& message, const engine::MessageArg& 
     }
     if (message == Messages::StopCardAnim) {
         StopCardAnim();
+        RetargetFlight();
         return true;
     }
     if (message == Messages::RefreshThisZone) {

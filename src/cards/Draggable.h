@@ -105,6 +105,14 @@ protected:
 
 private:
     void StartMove(float time, engine::Node* target);
+    // A flight still in the air when the table is laid out again (a resize,
+    // a turn) goes on from where the card is, clamped to the screen, to where
+    // its destination is now, in the time it had left.
+    void RetargetFlight();
+    TweenHandle flightTween;
+    engine::Weak<engine::Node> flightTarget;
+    float flightEndsAt = 0.0f;
+    float flightScale = 1.0f;  // the canvas factor the offset to the target was made for
     int pauseCallbackId = 0;
     // The undo snapshot this card's current drag took: a drag that comes to
     // nothing removes this one, which need not be the newest any more.

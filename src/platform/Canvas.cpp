@@ -37,12 +37,26 @@ float Canvas::ComputeScaleFactor(glm::vec2 screen, glm::vec2 reference, float ma
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
+float Canvas::LimitToMinimum(float factor, glm::vec2 screen, glm::vec2 minimum) {
+    if (minimum.x > 0 && screen.x > 0) factor = std::min(factor, screen.x / minimum.x);
+    if (minimum.y > 0 && screen.y > 0) factor = std::min(factor, screen.y / minimum.y);
+    return factor;
+}
+
+void Canvas::SetMinimumSize(glm::vec2 units) {
+    if (units == minimumSize_) return;
+    minimumSize_ = units;
+    if (!IsNested() && fittedWidth_ > 0 && fittedHeight_ > 0) FitScreen(fittedWidth_, fittedHeight_);
+}
+
 void Canvas::FitScreen(int width, int height) {
     if (width <= 0 || height <= 0) {
         Log::Warning("Canvas: ignored a screen size that is not positive");
         return;
     }
-    float factor = ComputeScaleFactor(glm::vec2(width, height), referenceResolution, matchWidthOrHeight);
+    glm::vec2 screen(width, height);
+    float factor = LimitToMinimum(ComputeScaleFactor(screen, referenceResolution, matchWidthOrHeight), screen,
+                                  minimumSize_);
     scaleFactor_ = factor;
     fittedWidth_ = width;
     fittedHeight_ = height;

@@ -7,9 +7,12 @@
 namespace engine {
 
 // Draws a sprite (or a plain colour when it has none) over its node's rectangle.
+// Simple stretches it over the rectangle, Sliced keeps its borders' size, and
+// Tiled repeats it from the rectangle's upper-left corner at one texel a screen
+// pixel: sharp and undistorted however large the rectangle is.
 class Image : public Graphic {
 public:
-    enum class Type { Simple, Sliced };
+    enum class Type { Simple, Sliced, Tiled };
 
     std::shared_ptr<Sprite> sprite;
     Type type = Type::Simple;

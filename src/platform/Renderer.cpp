@@ -158,6 +158,10 @@ void Renderer::AddImage(const Image& image, const Node& node, const glm::mat4& w
     const Rect& reg = sprite->region;
     float tw = float(sprite->texture->width()), th = float(sprite->texture->height());
     if (tw <= 0 || th <= 0) return;
+    if (image.type == Image::Type::Tiled) {
+        AddTiles(*sprite, node, world, color, up);
+        return;
+    }
     glm::vec4 b = sprite->border;  // left, bottom, right, top
     if (image.type == Image::Type::Sliced && b != glm::vec4(0)) {
         grid.n = 4;
@@ -175,6 +179,32 @@ void Renderer::AddImage(const Image& image, const Node& node, const glm::mat4& w
         grid.v = {(reg.y + reg.height) / th, reg.y / th};
     }
     AddGrid(grid, world, color, up, up->texture, up->serial);
+}
+
+void Renderer::AddTiles(const Sprite& sprite, const Node& node, const glm::mat4& world, SDL_Color color,
+                        const std::shared_ptr<Uploaded>& up) {
+    constexpr int kMaxTiles = 4096;  // a node scaled to nearly nothing must not flood the list
+    const Rect r = node.rect();
+    const Rect& reg = sprite.region;
+    const float tw = float(sprite.texture->width()), th = float(sprite.texture->height());
+    const glm::vec3 scale = glm::abs(node.lossyScale());
+    if (scale.x < 1e-4f || scale.y < 1e-4f || reg.width <= 0 || reg.height <= 0) return;
+    // One texel per screen pixel: the tile's size in the node's own units.
+    const float tileW = reg.width / scale.x, tileH = reg.height / scale.y;
+    if (std::ceil(r.width / tileW) * std::ceil(r.height / tileH) > kMaxTiles) return;
+    GridCells cell;
+    for (float top = r.y + r.height; top > r.y + 1e-3f; top -= tileH) {
+        const float bottom = std::max(r.y, top - tileH);
+        // The texture's v runs top-down from the region's top row; a cut tile shows its upper part.
+        cell.y = {bottom, top};
+        cell.v = {(reg.y + reg.height * (top - bottom) / tileH) / th, reg.y / th};
+        for (float left = r.x; left < r.x + r.width - 1e-3f; left += tileW) {
+            const float right = std::min(r.x + r.width, left + tileW);
+            cell.x = {left, right};
+            cell.u = {reg.x / tw, (reg.x + reg.width * (right - left) / tileW) / tw};
+            AddGrid(cell, world, color, up, up->texture, up->serial);
+        }
+    }
 }
 
 void Renderer::AddGrid(const GridCells& grid, const glm::mat4& world, SDL_Color color,

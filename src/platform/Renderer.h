@@ -14,6 +14,7 @@ namespace engine {
 class Image;
 class Node;
 class Scene;
+class Sprite;
 class Text;
 class Texture;
 
@@ -60,6 +61,8 @@ private:
     struct GridCells;
 
     void AddImage(const Image& image, const Node& node, const glm::mat4& world, SDL_Color color);
+    void AddTiles(const Sprite& sprite, const Node& node, const glm::mat4& world, SDL_Color color,
+                  const std::shared_ptr<Uploaded>& up);
     void AddText(const Text& text, const Node& node, const glm::mat4& world, SDL_Color color);
     void AddGrid(const GridCells& grid, const glm::mat4& world, SDL_Color color,
                  const std::shared_ptr<void>& keep, SDL_Texture* texture, uint64_t serial, bool snap = false);

@@ -19,9 +19,14 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : 0);
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+    int width = options.width, height = options.height;
+    Screen::ClampToMinimum(width, height);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, flags);
     if (w->window_) {
+        // The short side never goes below the screen's minimum; a shape under
+        // its orientation's minimum is corrected when the size changes.
+        SDL_SetWindowMinimumSize(w->window_, Screen::kMinimumShortSide, Screen::kMinimumShortSide);
         Uint32 accelerated = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         w->sdl_ = SDL_CreateRenderer(w->window_, -1, accelerated);
         if (!w->sdl_) w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -61,6 +66,11 @@ double Window::RefreshInterval() const {
 }
 
 void Window::UpdateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    int allowedW = w, allowedH = h;
+    Screen::ClampToMinimum(allowedW, allowedH);
+    if (w > 0 && h > 0 && (allowedW != w || allowedH != h)) SDL_SetWindowSize(window_, allowedW, allowedH);
     glm::ivec2 size = DrawableSize();
     if (size.x > 0 && size.y > 0) Screen::SetSize(size.x, size.y);
     redraw_ = true;

@@ -2,6 +2,7 @@
 
 #include "common/Constants.h"
 #include "motion/TweenAnimator.h"
+#include "platform/GroupFader.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "screen/BehaviourSettings.h"
@@ -32,7 +33,11 @@ void DimScreen::Update() {
     // game canvas's units that is the ratio of the two scale factors times it.
     float gameScale = BehaviourSettings::instance ? BehaviourSettings::instance->GetScaleFactor() : 1.0f;
     if (gameScale <= 0.0f) return;
-    float top = -(topCanvas->scaleFactor() / gameScale * Constants::TOP_BAR_SIZE);
+    // A hidden top bar leaves nothing to keep uncovered: the overlay reaches
+    // the top edge, or a bright strip would stand where the bar was.
+    const engine::Node* bar = topCanvas->node();
+    bool barShown = bar->activeInHierarchy() && engine::GroupFader::EffectiveAlpha(bar) > 0.0f;
+    float top = barShown ? -(topCanvas->scaleFactor() / gameScale * Constants::TOP_BAR_SIZE) : 0.0f;
     glm::vec2 offsetMax = rt->offsetMax();
     if (offsetMax.y != top) rt->SetOffsetMax({offsetMax.x, top});
 }

@@ -2,6 +2,9 @@
 #include <functional>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+#include "platform/Canvas.h"
 #include "platform/Component.h"
 #include "platform/GridLayoutGroup.h"
 #include "platform/Screen.h"
@@ -12,9 +15,17 @@ namespace klondike {
 class HintManager;
 
 // Polls the device orientation and moves the tableau and the top row between
-// the portrait and the landscape arrangement, with a 1 s cooldown.
+// the portrait and the landscape arrangement, with a 1 s cooldown. Each
+// arrangement is laid out from the screen's current size, again after every
+// resize: the UI's canvases keep at least the arrangement's minimum size in
+// layout units, so on a shape that cannot hold it at the usual scale the whole
+// table (cards, column step, controls) comes out smaller instead of off screen.
 class ScreenOrientationSwitcher : public engine::Component {
 public:
+    // The smallest canvas, in layout units, that holds each arrangement whole.
+    static const glm::vec2 kPortraitMinimum;
+    static const glm::vec2 kLandscapeMinimum;
+
     using Orientation = engine::Screen::Orientation;
     static inline ScreenOrientationSwitcher* instance = nullptr;
     static inline bool isPortrait = true;
@@ -35,8 +46,22 @@ public:
     bool OnMessage(const std::string& message, const engine::MessageArg& arg) override;
 
 private:
+    void PollOrientation();
     void EndCooldown();
+    // Hint mode and shakes end, flights are re-aimed: all were made for the old layout.
+    void StopTableMotion();
+    // The current arrangement, from the screen's size now.
+    void ApplyLayout();
+    void ApplyPortraitLayout();
+    void ApplyLandscapeLayout(float canvasWidth);
+    void PlaceSettingsPanel(float canvasWidth);
+    void PlaceAutocompleteButton(float canvasWidth);
+    // The tableau's horizontal extent in the canvas, in layout units from its left edge.
+    float TableauLeft(float canvasWidth) const;
+    float TableauRight(float canvasWidth) const;
     void SwitchScreenToPortrait();
+    // Both switches: cooldown, motion stopped, the layout, the callbacks raised.
+    void SwitchArrangement(bool portrait, const std::vector<std::function<void()>>& raised);
     void ForceLock();
     void StartCooldownTimer();
     void ApplyOrientation(Orientation orientation);
@@ -46,8 +71,12 @@ private:
     engine::Node* topGridTransform = nullptr;
     engine::GridLayoutGroup* topGridLayoutGroup = nullptr;
     bool inited = false;
-    float landscapeWidth = 0;
     HintManager* hintManager = nullptr;
+    std::vector<engine::Canvas*> canvases;  // the UI's own canvases, which fit the screen
+    engine::Node* settingsPanel = nullptr;
+    engine::Node* autocompleteButton = nullptr;
+    glm::vec2 autocompletePosition{0, 0};  // as the scene placed it for portrait
+    glm::ivec2 laidOutFor{0, 0};             // the screen size the layout was computed for
     float tableauPositionX = 0;
     bool locked = false;
     bool lockOrientation_ = false;

@@ -3,8 +3,10 @@
 #include <set>
 
 #include "app/GameScene.h"
+#include "app/TableProbe.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/EventSystem.h"
 #include "platform/LayoutElement.h"
 #include "platform/Resources.h"
 #include "platform/Toggle.h"
@@ -65,6 +67,31 @@ TEST_F(GameSceneTest, PilesSortIntoPlayOrderAndTheCardLayerLiesAboveTheHintDimme
     card->SetParent(lifted, true);
     EXPECT_GT(DrawIndex(lifted), DrawIndex(dim));
     EXPECT_GT(DrawIndex(Named("DimScreen")[0]), DrawIndex(lifted));
+}
+
+// Where the open settings panel and a long column meet (16:9 landscape has no
+// room for both), the cards lie over the panel: the panel draws before every
+// pile and card, and a press where a card lies over it reaches the card.
+TEST_F(GameSceneTest, TheSettingsPanelDrawsUnderThePilesAndTheirCards) {
+    StartGame();
+    ASSERT_TRUE(Settle());
+    engine::Node* panel = Named("SettingsPanel")[0];
+    const int panelIndex = DrawIndex(panel);
+    ASSERT_GE(panelIndex, 0);
+    EXPECT_LT(panelIndex, DrawIndex(Named("Table")[0]));
+    EXPECT_LT(panelIndex, DrawIndex(Card("AC")->node()));
+    EXPECT_GT(panelIndex, DrawIndex(Named("Background")[0])) << "still over the table's background";
+
+    // A column's top card pushed down over the open panel's New button takes the press there.
+    engine::Node* column = TableauAt(0)->node();
+    ASSERT_GT(column->childCount(), 0u);
+    engine::Node* top = column->GetChild(int(column->childCount()) - 1);
+    glm::vec2 button = klondike::TableProbe::SceneRect(*Named("NewGameBtn")[0]).Center();
+    top->SetPosition({button.x, button.y, top->position().z});
+    ASSERT_NE(engine::EventSystem::current(), nullptr);
+    engine::Node* hit = engine::EventSystem::current()->Raycast(button);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == top || hit->IsChildOf(top)) << "hit " << hit->name();
 }
 
 TEST_F(GameSceneTest, EveryControlClicksAndTheDropHelperIsACardSizedTaggedTarget) {

@@ -80,6 +80,53 @@ TEST_F(CanvasTest, FollowsTheScreenWhenItChanges) {
     EXPECT_NEAR(item->GetWorldCorners()[2].y - item->GetWorldCorners()[3].y, 100 * 0.6667f, 1e-2f);
 }
 
+// A minimum lowers the factor only where the screen would give fewer units.
+TEST(CanvasScaleFactor, AMinimumSizeLowersTheFactorOnlyWhereTheScreenIsTooSmallForIt) {
+    struct Case {
+        glm::vec2 screen, minimum;
+        float factor;
+    };
+    const Case cases[] = {
+        {{540, 960}, {1080, 1905}, 0.5f},       // the reference shape has room: unchanged
+        {{390, 844}, {1080, 1905}, 0.3611f},    // too narrow: the width decides
+        {{1200, 1200}, {1080, 1905}, 0.6299f},  // too low: the height decides
+        {{2560, 1080}, {1590, 1080}, 1.0f},     // the geometric mean would give 1.1547
+        {{960, 540}, {1590, 1080}, 0.5f},
+        {{960, 540}, {0, 0}, 0.5f},             // no minimum
+    };
+    for (const Case& c : cases) {
+        float factor = Canvas::LimitToMinimum(Canvas::ComputeScaleFactor(c.screen, {1080, 1920}, 0.5f), c.screen,
+                                              c.minimum);
+        EXPECT_NEAR(factor, c.factor, 1e-4f) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
+TEST_F(CanvasTest, ANewMinimumSizeRefitsTheCanvasAtOnce) {
+    Screen::SetSize(390, 844);
+    Canvas* canvas = AddCanvas(nullptr, "Canvas");
+    ASSERT_LT(canvas->node()->size().x, 1000.0f);
+    canvas->SetMinimumSize({1080, 1905});
+    EXPECT_NEAR(canvas->node()->size().x, 1080.0f, 1e-2f) << "no frame needed";
+    EXPECT_NEAR(canvas->node()->size().y, 844.0f / 390.0f * 1080.0f, 1e-1f);
+    Screen::SetSize(1200, 1200);
+    Step();
+    EXPECT_NEAR(canvas->node()->size().y, 1905.0f, 1e-1f) << "kept when the screen changes";
+}
+
+TEST(ScreenSize, IsRaisedToTheMinimumOfItsOrientation) {
+    struct Case {
+        int w, h, wantW, wantH;
+    };
+    const Case cases[] = {{300, 400, 320, 480}, {540, 400, 540, 400}, {400, 300, 480, 320},
+                          {100, 100, 320, 480}, {320, 480, 320, 480}, {3840, 2160, 3840, 2160}};
+    for (const Case& c : cases) {
+        Screen::SetSize(c.w, c.h);
+        EXPECT_EQ(Screen::width(), c.wantW) << c.w << "x" << c.h;
+        EXPECT_EQ(Screen::height(), c.wantH) << c.w << "x" << c.h;
+    }
+    Screen::SetSize(540, 960);
+}
+
 TEST_F(CanvasTest, IgnoresAScreenSizeThatIsNotPositive) {
     Canvas* canvas = AddCanvas(nullptr, "Canvas");
     canvas->FitScreen(0, 100);

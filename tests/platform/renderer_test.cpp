@@ -103,6 +103,28 @@ protected:
 
 #define EXPECT_COLOUR(img, x, y, want) EXPECT_TRUE(ColourIs(At(img, x, y), want, x, y))
 
+// A tiled image repeats its texture from the upper-left corner at one texel a
+// pixel (the canvas's half scale does not stretch it), and a cut tile at the
+// right and bottom edges shows the texture's upper-left part.
+TEST_F(RendererTest, ATiledImageRepeatsItsTextureOneTexelAPixelFromTheUpperLeft) {
+    // 4 × 4 texels: red left half, blue right half, top row yellow.
+    auto tile = Sprite::Whole(Painted(4, 4, [](int x, int y) { return y == 0 ? kYellow : x < 2 ? kRed : kBlue; }));
+    Image* image = AddImage(root, "Tiled", {0, 0}, {20, 20});  // 10 × 10 pixels around (270, 480)
+    image->sprite = tile;
+    image->type = Image::Type::Tiled;
+    ImageData img = Render();
+    // The rectangle spans scene x 265..275 and y 475..485 (top).
+    for (int i = 0; i < 10; ++i) {
+        float x = 265.5f + float(i), top = 484.5f;
+        EXPECT_COLOUR(img, x, top, kYellow);                                  // every tile's top row
+        EXPECT_COLOUR(img, x, top - 4, kYellow);                              // the next tile down
+        EXPECT_COLOUR(img, x, top - 2, (i % 4) < 2 ? kRed : kBlue);           // period of 4 pixels
+    }
+    EXPECT_COLOUR(img, 264.5f, 480, kGreen) << "nothing drawn outside the rectangle";
+    EXPECT_COLOUR(img, 275.5f, 480, kGreen);
+    EXPECT_COLOUR(img, 270, 474.5f, kGreen);
+}
+
 TEST_F(RendererTest, WorksWithoutAWindowAndFillsTheScreenWithTheBackground) {
     ASSERT_TRUE(target.ok());
     ImageData img = Render();

@@ -91,6 +91,25 @@ TEST_F(WindowTest, AResizeSetsTheScreenSizeAndOrientation) {
     EXPECT_FALSE(window->TakeRedrawRequest());
 }
 
+// The window is never smaller than the game lays out: 320×480 standing,
+// 480×320 lying. SDL holds the short side; a shape under its orientation's
+// minimum is corrected when it arrives.
+TEST_F(WindowTest, ASizeBelowTheMinimumIsRaisedToItsOrientationsMinimum) {
+    struct Case {
+        int w, h, wantW, wantH;
+    };
+    const Case cases[] = {{300, 400, 320, 480}, {540, 400, 540, 400}, {400, 300, 480, 320}, {200, 200, 320, 480}};
+    for (const Case& c : cases) {
+        SDL_SetWindowSize(window->sdlWindow(), c.w, c.h);
+        window->PollEvents();
+        window->PollEvents();  // the correction's own size change
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window->sdlWindow(), &w, &h);
+        EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(c.wantW, c.wantH)) << c.w << "x" << c.h;
+        EXPECT_EQ(glm::ivec2(Screen::width(), Screen::height()), glm::ivec2(c.wantW, c.wantH)) << c.w << "x" << c.h;
+    }
+}
+
 TEST_F(WindowTest, TheLeftButtonBecomesPointerEventsWithYUp) {
     PushMouse(SDL_MOUSEMOTION, 5, 5);  // hovering: moves for the controls' hover state
     PushMouse(SDL_MOUSEBUTTONDOWN, 100, 200);

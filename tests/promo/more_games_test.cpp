@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/PromoPanels.h"
+#include "app/TableProbe.h"
 #include "platform/GroupFader.h"
 #include "platform/Log.h"
 #include "promo/AppData.h"
@@ -32,8 +33,9 @@ protected:
         auto popup = std::make_unique<engine::Node>("ExitPopup");
         popup->AddComponent<engine::GroupFader>();
         engine::Node* window = popup->CreateChild("Window");
-        window->CreateChild("ExitQuitBtn");
-        window->CreateChild("ExitCloseBtn");
+        // The buttons' size in the game scene; the builder moves them below the list.
+        window->CreateChild("ExitQuitBtn")->SetSizeDelta({340, 110});
+        window->CreateChild("ExitCloseBtn")->SetSizeDelta({340, 110});
         more = klondike::PromoPanels::BuildMoreGames(popup.get(), klondike::GameSceneAssets{});
         ASSERT_NE(more, nullptr);
         scene.Instantiate(std::move(popup), root);
@@ -289,6 +291,36 @@ TEST_F(MoreGamesTest, PanelCloseHidesItAndExitQuits) {
     EXPECT_FALSE(app.QuitRequested());
     more->Exit();
     EXPECT_TRUE(app.QuitRequested());
+}
+
+// A catalogue longer than the list's three rows shows what fits (the first
+// twelve) and nothing of it reaches the pop-up's buttons: with twenty
+// entries the quit button used to lie under the thirteenth.
+TEST_F(MoreGamesTest, ALongCatalogueIsCutToTheRowsThatFitAndLeavesTheButtonsClear) {
+    json response = {{"Sheet1", Sheet(20)}};
+    server.SetOk(kCataloguePath, response.dump());
+    BuildPanel();
+    ASSERT_TRUE(StepUntil([] { return MoreGames::isLoaded; }));
+    Step();
+    auto apps = Entries();
+    ASSERT_EQ(apps.size(), 20u) << "every entry is built";
+    engine::Rect list = klondike::TableProbe::SceneRect(*more->content);
+    int shown = 0;
+    for (AppData* app : apps) {
+        if (!app->node()->activeInHierarchy()) continue;
+        EXPECT_EQ(app->id, shown) << "the first entries stay, in order";
+        ++shown;
+        engine::Rect r = klondike::TableProbe::SceneRect(*app->node());
+        EXPECT_TRUE(r.x >= list.x - 0.01f && r.y >= list.y - 0.01f && r.x + r.width <= list.x + list.width + 0.01f &&
+                    r.y + r.height <= list.y + list.height + 0.01f)
+            << "entry " << app->id << " leaves the list";
+    }
+    EXPECT_EQ(shown, 12);
+    engine::Node* window = more->node()->FindChild("Window");
+    for (const char* button : {"ExitQuitBtn", "ExitCloseBtn", "RateUsBtn", "OtherAppsBtn"}) {
+        engine::Rect b = klondike::TableProbe::SceneRect(*window->FindChild(button));
+        EXPECT_LE(b.y + b.height, list.y) << button << " lies under the list";
+    }
 }
 
 }  // namespace

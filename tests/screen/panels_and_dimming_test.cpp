@@ -109,8 +109,13 @@ TEST_F(PanelsAndDimmingTest, AHiddenBarStaysHiddenAfterARestartAndTheDimmerStill
     Build(540);
     EXPECT_FALSE(manager->TimeMove);
     EXPECT_EQ(TopFader()->alpha(), 0.0f);
-    // The dimmer took the bar's canvas although the manager hid the bar first.
+    // The dimmer took the bar's canvas although the manager hid the bar first:
+    // while the bar is hidden the overlay reaches the top edge (no bright
+    // strip where the bar was), and it stops below the bar once it shows.
     dim->MakeScreenDark(0.65f);
+    Step();
+    EXPECT_FLOAT_EQ(dim->node()->offsetMax().y, 0.0f);
+    manager->ToggleTimeMoveOnOff();
     Step();
     EXPECT_FLOAT_EQ(dim->node()->offsetMax().y, -160.0f);
 }

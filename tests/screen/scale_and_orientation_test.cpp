@@ -82,7 +82,9 @@ protected:
         EXPECT_EQ(grid->childAlignment(), engine::ChildAlignment::UpperCenter);
     }
 
+    // The second column of the top grid stands at the canvas's right edge.
     void ExpectLandscapeLayout(float landscapeWidth, float scale) {
+        EXPECT_NEAR(canvas->node()->size().x, landscapeWidth / scale, 1e-2f);
         EXPECT_FALSE(ScreenOrientationSwitcher::IsPortrait());
         EXPECT_EQ(tableau->anchoredPosition(), glm::vec2(kTableauX - 100, -100));
         for (auto* column : columns) EXPECT_FLOAT_EQ(column->spacing(), -139.0f);
@@ -161,7 +163,7 @@ TEST_F(ScaleAndOrientationTest, TurningToLandscapeAppliesTheLandscapeNumbers) {
     hints->isInHintMode = true;
     Screen::SetSize(960, 540);
     Step();
-    // The long side was taken at start (960 px) and the factor is 0.5 either way up.
+    // The factor is 0.5 either way up, and the canvas 1920 units wide.
     ExpectLandscapeLayout(960, 0.5f);
     EXPECT_EQ(switcher->currentOrientation, Orientation::LandscapeLeft);
     EXPECT_FALSE(hints->isInHintMode) << "an orientation change ends the hint show";
@@ -172,6 +174,32 @@ TEST_F(ScaleAndOrientationTest, TurningToLandscapeAppliesTheLandscapeNumbers) {
     Step();
     ExpectPortraitLayout();
     EXPECT_EQ(topGrid->size().y, 900.0f) << "the portrait switch leaves the size alone";
+}
+
+// The arrangement is computed from the size it is shown at, not the first one:
+// a resize (also one that keeps the orientation, also during the cooldown)
+// lays it out again, and a shape too small for it shrinks the canvas's scale.
+TEST_F(ScaleAndOrientationTest, EveryResizeLaysTheArrangementOutForTheNewSize) {
+    Screen::SetSize(540, 960);
+    Build();
+    StepThroughCooldown();
+    Screen::SetSize(960, 540);
+    Step();
+    ExpectLandscapeLayout(960, 0.5f);
+    Screen::SetSize(2560, 1080);  // during the cooldown: same arrangement, new width
+    Step();
+    ExpectLandscapeLayout(2560, 1.0f);
+    EXPECT_EQ(card->count, 3) << "the cards' flights were aimed at the old layout";
+    StepThroughCooldown();
+    Screen::SetSize(1200, 960);  // 4:3 fits the landscape minimum unchanged
+    Step();
+    EXPECT_NEAR(canvas->scaleFactor(), engine::Canvas::ComputeScaleFactor({1200, 960}, {1080, 1920}, 0.5f), 1e-4f);
+    ExpectLandscapeLayout(1200, canvas->scaleFactor());
+    Screen::SetSize(390, 844);
+    Step();
+    ExpectPortraitLayout();
+    EXPECT_NEAR(canvas->node()->size().x, ScreenOrientationSwitcher::kPortraitMinimum.x, 1e-2f)
+        << "a tall phone keeps the 9:16 width in layout units";
 }
 
 TEST_F(ScaleAndOrientationTest, ALandscapeStartGoesStraightToLandscape) {

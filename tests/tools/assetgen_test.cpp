@@ -369,7 +369,7 @@ TEST_F(GeneratedAssets, ImagesHaveTheSizesTheGameLaysOut) {
                                {"ui/button.png", 64, 64, true},
                                {"ui/slot.png", 256, 360, true}};
     for (int i = 1; i <= 4; ++i) cases.push_back({"backs/back" + std::to_string(i) + ".png", 256, 360, true});
-    for (int i = 1; i <= 5; ++i) cases.push_back({"BG/preview" + std::to_string(i) + ".png", 108, 192, false});
+    for (int i = 1; i <= 5; ++i) cases.push_back({"BG/preview" + std::to_string(i) + ".png", 108, 216, false});
     for (const char* icon : {"undo", "hint", "newgame", "replay", "options", "shop", "exit", "sound", "close",
                              "arrow_up", "arrow_down", "stock_reset", "coin", "star", "particle", "spinner"})
         cases.push_back({std::string("icons/") + icon + ".png", 128, 128, true});
@@ -386,7 +386,33 @@ TEST_F(GeneratedAssets, ImagesHaveTheSizesTheGameLaysOut) {
     }
 }
 
-TEST_F(GeneratedAssets, BackgroundTextsAreOneLineOfBase64HoldingAPortraitPng) {
+// Mean brightness of a block of pixels.
+double Brightness(const Picture& p, int x0, int y0, int w, int h) {
+    double sum = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) sum += p.Pixel(x, y)[0] + p.Pixel(x, y)[1] + p.Pixel(x, y)[2];
+    return sum / (3.0 * w * h);
+}
+
+// How much the picture jumps across a line: strips of 4 pixels either side,
+// compared along it. Across the tile's edges (wrapping round) it must be no
+// more than across its middle, or the repeated tiles show their seams.
+double JumpAcrossColumn(const Picture& p, int x) {
+    double sum = 0;
+    const int w = p.Width();
+    for (int y = 0; y + 8 <= p.Height(); y += 8)
+        sum += std::fabs(Brightness(p, (x - 4 + w) % w, y, 4, 8) - Brightness(p, x % w, y, 4, 8));
+    return sum / (p.Height() / 8);
+}
+double JumpAcrossRow(const Picture& p, int y) {
+    double sum = 0;
+    const int h = p.Height();
+    for (int x = 0; x + 8 <= p.Width(); x += 8)
+        sum += std::fabs(Brightness(p, x, (y - 4 + h) % h, 8, 4) - Brightness(p, x, y % h, 8, 4));
+    return sum / (p.Width() / 8);
+}
+
+TEST_F(GeneratedAssets, BackgroundTextsAreOneLineOfBase64HoldingASeamlessTile) {
     const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     for (int i = 1; i <= 5; ++i) {
         const std::string name = "BG/BG (" + std::to_string(i) + ").txt";
@@ -400,11 +426,22 @@ TEST_F(GeneratedAssets, BackgroundTextsAreOneLineOfBase64HoldingAPortraitPng) {
 
         const Picture picture(IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1));
         ASSERT_NE(picture.surface, nullptr) << IMG_GetError();
-        // 1080×1920 or a smaller image of the same 9:16 shape.
-        EXPECT_EQ(picture.Width() * 16, picture.Height() * 9);
-        EXPECT_GE(picture.Width(), 540);
+        EXPECT_GE(picture.Width(), 256);
+        EXPECT_GE(picture.Height(), 256);
         EXPECT_EQ(picture.Alpha(picture.Width() / 2, picture.Height() / 2), 255);
+        // Opaque, and no darker at the edges than in the middle (the
+        // vignette is drawn over the window, not into each tile).
+        EXPECT_EQ(picture.Alpha(0, 0), 255);
+        const int w = picture.Width(), h = picture.Height();
+        EXPECT_NEAR(Brightness(picture, 0, 0, 16, 16), Brightness(picture, w / 2 - 8, h / 2 - 8, 16, 16), 20.0);
+        EXPECT_LE(JumpAcrossColumn(picture, 0), 1.5 * JumpAcrossColumn(picture, w / 2) + 1.0);
+        EXPECT_LE(JumpAcrossRow(picture, 0), 1.5 * JumpAcrossRow(picture, h / 2) + 1.0);
     }
+    // The vignette: clear in the middle, darkening towards the corners.
+    const Picture vignette = LoadPng(kRoot / "BG/vignette.png");
+    ASSERT_NE(vignette.surface, nullptr) << IMG_GetError();
+    EXPECT_EQ(vignette.Alpha(vignette.Width() / 2, vignette.Height() / 2), 0);
+    EXPECT_GT(vignette.Alpha(0, 0), 64);
 }
 
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
