@@ -97,6 +97,7 @@ Renderer::~Renderer() {
         unloadHookOwner = nullptr;
     }
     list_.Clear({0, 0}, clear_);
+    list_.ReleaseScaledCopies();
     text_.reset();
     for (auto& weak : uploads_)
         if (auto up = weak.lock()) {
@@ -269,6 +270,8 @@ std::shared_ptr<Renderer::Uploaded> Renderer::Upload(Texture& texture) {
 void Renderer::ReleaseUnused() {
     // The frame built last may hold the only references; it is rebuilt before the next draw.
     list_.Clear(output_, clear_);
+    list_.ReleaseScaledCopies();
+    list_.Invalidate();
     submittedAny_ = false;
     needsRedraw_ = true;
     text_->Clear();

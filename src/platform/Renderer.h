@@ -43,6 +43,13 @@ public:
     void Draw(const Scene& scene);
 
     void SetClearColor(glm::vec4 color);
+    // On a target that keeps its pixels (a software window surface, a
+    // surface in memory), Submit draws only the areas that changed.
+    void SetPartialRedraw(bool partial) { list_.SetPartialRedraw(partial); }
+    // The target lost its pixels (exposed, resized): the next Submit draws everything.
+    void Invalidate() { list_.Invalidate(); }
+    // The target areas the last Submit drew.
+    const std::vector<SDL_Rect>& damage() const { return list_.damage(); }
     // Drops cached labels and textures nobody else uses; the next frame is redrawn.
     void ReleaseUnused();
     // Makes Resources::UnloadUnusedAssets call ReleaseUnused on this renderer.
