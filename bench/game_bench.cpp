@@ -261,7 +261,7 @@ void BM_ClockTickDrawnSoftware(benchmark::State& state) {
     draw.Frame(g);
     for (auto _ : state) {
         state.PauseTiming();
-        g.game().Step(1.0);  // a second of rest: the clock label changes
+        for (int i = 0; i < 10; ++i) g.game().Step(0.1);  // a second of rest: the clock label changes
         state.ResumeTiming();
         draw.Draw(g);
     }
@@ -312,10 +312,13 @@ void BM_DragFrameDrawnSoftware(benchmark::State& state) {
     engine::SimulatedPointer pointer;
     pointer.Press(from);
     draw.Frame(g);
+    pointer.MoveTo(from + glm::vec2(12, -12));  // past the distance that begins a drag
+    draw.Frame(g);
+    if (!card->isOnDrag) return (void)Fail(state, "the card did not begin a drag");
     int step = 0;
     for (auto _ : state) {
         int k = step++ % 120;  // out and back along a diagonal, as a hand would
-        float along = float(k < 60 ? k : 120 - k) * 4.0f;
+        float along = 12.0f + float(k < 60 ? k : 120 - k) * 4.0f;
         pointer.MoveTo(from + glm::vec2(along, -along));
         draw.Frame(g);
     }

@@ -10,7 +10,7 @@ namespace {
 constexpr uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 // More separate areas than this are drawn as the one rectangle around them.
-constexpr size_t kMaxAreas = 8;
+constexpr size_t kMaxAreas = 16;
 // Scaled copies not drawn for this many frames are dropped.
 constexpr uint64_t kScaledCopyFrames = 120;
 
@@ -35,9 +35,7 @@ SDL_Rect Bounds(const std::array<SDL_Vertex, 4>& quad) {
     return {left, top, int(std::ceil(x1)) + 1 - left, int(std::ceil(y1)) + 1 - top};
 }
 
-bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
-}
+long Area(const SDL_Rect& r) { return long(r.w) * long(r.h); }
 
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect r;
@@ -45,11 +43,14 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     return r;
 }
 
-// Adds an area, merged with those it touches, so that no pixel is drawn twice.
+// Adds an area, merged with another where the rectangle around both is no
+// larger than the two apart (a card's old and new place a few pixels away).
+// Areas may overlap: each is drawn whole, so the overlap is only drawn twice.
 void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect area) {
     for (size_t i = 0; i < areas.size();) {
-        if (Touch(areas[i], area)) {
-            area = Union(area, areas[i]);
+        SDL_Rect both = Union(area, areas[i]);
+        if (Area(both) <= Area(area) + Area(areas[i])) {
+            area = both;
             areas.erase(areas.begin() + long(i));
             i = 0;
         } else {
@@ -83,9 +84,9 @@ void DrawList::Clear(glm::ivec2 outputSize, SDL_Color clearColor) {
 void DrawList::Mix(const void* bytes, size_t size) { hash_ = Fnv(hash_, bytes, size); }
 
 void DrawList::AddQuad(const std::shared_ptr<void>& keepAlive, SDL_Texture* texture, uint64_t serial,
-                       const std::array<SDL_Vertex, 4>& quad) {
+                       const std::array<SDL_Vertex, 4>& quad, bool opaque) {
     if (batches_.empty() || batches_.back().texture != texture) {
-        batches_.push_back({texture, serial, keepAlive, vertices_.size(), 0, indices_.size(), 0});
+        batches_.push_back({texture, serial, opaque, keepAlive, vertices_.size(), 0, indices_.size(), 0});
         Mix(&serial, sizeof serial);
     }
     records_.push_back({QuadHash(serial, quad), Bounds(quad)});
@@ -145,10 +146,19 @@ std::vector<SDL_Rect> DrawList::ChangedAreas() const {
             }
     }
     SDL_Rect screen{0, 0, size_.x, size_.y};
-    if (areas.size() > kMaxAreas) {
-        SDL_Rect all = areas[0];
-        for (const SDL_Rect& a : areas) all = Union(all, a);
-        areas = {all};
+    // Too many to draw apart: join the two that waste the fewest pixels together.
+    while (areas.size() > kMaxAreas) {
+        size_t bestI = 0, bestJ = 1;
+        long bestWaste = -1;
+        for (size_t i = 0; i < areas.size(); ++i)
+            for (size_t j = i + 1; j < areas.size(); ++j) {
+                long waste = Area(Union(areas[i], areas[j])) - Area(areas[i]) - Area(areas[j]);
+                if (bestWaste < 0 || waste < bestWaste) bestWaste = waste, bestI = i, bestJ = j;
+            }
+        SDL_Rect both = Union(areas[bestI], areas[bestJ]);
+        areas.erase(areas.begin() + long(bestJ));
+        areas.erase(areas.begin() + long(bestI));
+        AddArea(areas, both);
     }
     std::vector<SDL_Rect> onScreen;
     for (const SDL_Rect& a : areas) {
@@ -216,7 +226,7 @@ void DrawList::DropStaleScaledCopies() {
 // row they are drawn at it (a card turning over changes size every frame:
 // those are drawn scaled, as they come).
 SDL_Texture* DrawList::Scaled(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& src, int w, int h) {
-    if (w <= 0 || h <= 0 || (w == src.w && h == src.h) || w > src.w || h > src.h) return nullptr;
+    if (w <= 0 || h <= 0 || (w == src.w && h == src.h)) return nullptr;
     if (scaledOwner_ != renderer) {
         ReleaseScaledCopies();
         scaledOwner_ = renderer;
@@ -291,7 +301,11 @@ void DrawList::CopyRect(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& 
     // Triangles take their tint from the vertices; a copy from the texture's modulation.
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
+    // Opaque pixels drawn at full alpha replace what lies below: no blending needed.
+    bool replace = b.opaque && c.a == 255;
+    if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyExF(renderer, texture, from, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+    if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
 }

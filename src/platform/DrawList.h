@@ -31,9 +31,10 @@ public:
     void Clear(glm::ivec2 outputSize, SDL_Color clearColor);
     // Adds a quad (lower left, upper left, upper right, lower right, in SDL
     // pixels). texture may be null for a flat colour; serial names the
-    // texture's pixels in the signature (an address may be reused).
+    // texture's pixels in the signature (an address may be reused); an
+    // opaque texture (no pixel see-through) is copied without blending where it is drawn untinted.
     void AddQuad(const std::shared_ptr<void>& keepAlive, SDL_Texture* texture, uint64_t serial,
-                 const std::array<SDL_Vertex, 4>& quad);
+                 const std::array<SDL_Vertex, 4>& quad, bool opaque = false);
     // Draws the quads (all of them, or with partial redraw on, those in the
     // areas that changed since the last Submit); does not present.
     void Submit(SDL_Renderer* renderer);
@@ -62,6 +63,7 @@ private:
     struct Batch {
         SDL_Texture* texture;
         uint64_t serial;
+        bool opaque;
         std::shared_ptr<void> keepAlive;
         size_t firstVertex, vertexCount;
         size_t firstIndex, indexCount;

@@ -69,7 +69,8 @@ private:
     void AddImage(const Image& image, const Node& node, const glm::mat4& world, SDL_Color color);
     void AddText(const Text& text, const Node& node, const glm::mat4& world, SDL_Color color);
     void AddGrid(const GridCells& grid, const glm::mat4& world, SDL_Color color,
-                 const std::shared_ptr<void>& keep, SDL_Texture* texture, uint64_t serial, bool snap = false);
+                 const std::shared_ptr<void>& keep, SDL_Texture* texture, uint64_t serial, bool snap = false,
+                 bool opaque = false);
     std::shared_ptr<Uploaded> Resolve(Texture& texture);
     std::shared_ptr<Uploaded> Upload(Texture& texture);
     SDL_FPoint ToTarget(glm::vec3 world) const;
