@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -221,8 +223,11 @@ public:
     bool ok() { return target_.ok(); }
     engine::Renderer& renderer() { return *target_.renderer(); }
     void Frame(BenchGame& g, int frames = 1) {
+        auto start = std::chrono::steady_clock::now();
         g.Step(frames);
         Draw(g);
+        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        longest_ = std::max(longest_, took.count());
     }
     void Draw(BenchGame& g) {
         if (!renderer().Prepare(g.game().scene())) return;
@@ -231,15 +236,19 @@ public:
         for (const SDL_Rect& r : renderer().damage()) pixels_ += double(r.w) * double(r.h);
         ++draws_;
     }
+    // Frames before this (the first, which uploads the art) do not count as the longest.
+    void StartTiming() { longest_ = 0; }
     void Report(benchmark::State& state) const {
         state.counters["drawn_px"] = draws_ ? pixels_ / draws_ : 0;
         state.counters["draws"] = draws_;
+        state.counters["longest_ms"] = longest_;
     }
 
 private:
     engine::OffscreenRenderTarget target_;
     double pixels_ = 0;
     double draws_ = 0;
+    double longest_ = 0;  // the longest frame, logic and drawing
 };
 
 std::string StartWithArt(BenchGame& g, int width, int height) {
@@ -259,6 +268,7 @@ void BM_ClockTickDrawnSoftware(benchmark::State& state) {
     PartialDraw draw(width, height);
     if (!draw.ok()) return (void)Fail(state, "no software renderer");
     draw.Frame(g);
+    draw.StartTiming();
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 10; ++i) g.game().Step(0.1);  // a second of rest: the clock label changes
@@ -280,6 +290,7 @@ void BM_DealFrameDrawnSoftware(benchmark::State& state) {
     auto dealing = [&] { return g.board()->IsDealing() || g.board()->IsBoardLocked(); };
     if (!dealing()) return (void)Fail(state, "the first deal is not flying");
     draw.Draw(g);
+    draw.StartTiming();
     for (auto _ : state) {
         draw.Frame(g);
         if (dealing()) continue;
@@ -315,6 +326,7 @@ void BM_DragFrameDrawnSoftware(benchmark::State& state) {
     pointer.MoveTo(from + glm::vec2(12, -12));  // past the distance that begins a drag
     draw.Frame(g);
     if (!card->isOnDrag) return (void)Fail(state, "the card did not begin a drag");
+    draw.StartTiming();
     int step = 0;
     for (auto _ : state) {
         int k = step++ % 120;  // out and back along a diagonal, as a hand would

@@ -148,14 +148,14 @@ bool Window::WaitEvents(double seconds) {
 
 void Window::Present() {
     if (!sdl_) return;
-    const std::vector<SDL_Rect>& damage = renderer_->damage();
-    if (!softwareSurface_ || damage.empty()) {
+    if (!softwareSurface_) {
         SDL_RenderPresent(sdl_);
         return;
     }
     // Only the areas drawn go to the screen: a clock tick sends one label.
     SDL_RenderFlush(sdl_);
-    SDL_UpdateWindowSurfaceRects(window_, damage.data(), int(damage.size()));
+    const std::vector<SDL_Rect>& damage = renderer_->damage();
+    if (!damage.empty()) SDL_UpdateWindowSurfaceRects(window_, damage.data(), int(damage.size()));
 }
 
 void Window::RequestRedraw() {
