@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,8 @@
 #include "piles/Tableau.h"
 #include "platform/Log.h"
 #include "platform/OffscreenRenderTarget.h"
+#include "platform/Renderer.h"
+#include "platform/SimulatedPointer.h"
 #include "platform/Time.h"
 #include "table/BoardManager.h"
 #include "undo/SaveManager.h"
@@ -205,6 +211,153 @@ void BM_DrawGameSceneSoftware(benchmark::State& state) {
     state.counters["batches"] = double(target.renderer()->drawList().batchCount());
 }
 BENCHMARK(BM_DrawGameSceneSoftware)->Unit(benchmark::kMillisecond);
+
+// What the window does each frame on SDL's software renderer: the game's
+// frame, then the draw list built and only the areas that changed drawn on
+// a surface that keeps its pixels. The counters give the pixels drawn a frame.
+class PartialDraw {
+public:
+    PartialDraw(int width, int height) : target_(width, height) {
+        if (target_.ok()) target_.renderer()->SetPartialRedraw(true);
+    }
+    bool ok() { return target_.ok(); }
+    engine::Renderer& renderer() { return *target_.renderer(); }
+    void Frame(BenchGame& g, int frames = 1) {
+        auto start = std::chrono::steady_clock::now();
+        g.Step(frames);
+        Draw(g);
+        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        longest_ = std::max(longest_, took.count());
+    }
+    void Draw(BenchGame& g) {
+        if (!renderer().Prepare(g.game().scene())) return;
+        renderer().Submit();
+        SDL_RenderFlush(renderer().sdl());
+        for (const SDL_Rect& r : renderer().damage()) pixels_ += double(r.w) * double(r.h);
+        ++draws_;
+    }
+    // Frames before this (the first, which uploads the art) do not count as the longest.
+    void StartTiming() { longest_ = 0; }
+    void Report(benchmark::State& state) const {
+        state.counters["drawn_px"] = draws_ ? pixels_ / draws_ : 0;
+        state.counters["draws"] = draws_;
+        state.counters["longest_ms"] = longest_;
+    }
+
+private:
+    engine::OffscreenRenderTarget target_;
+    double pixels_ = 0;
+    double draws_ = 0;
+    double longest_ = 0;  // the longest frame, logic and drawing
+};
+
+std::string StartWithArt(BenchGame& g, int width, int height) {
+    if (std::string error = g.Start(width, height); !error.empty()) return error;
+    if (!g.HasCardArt())
+        return "no card art beside the program: build the klondike_assets target or set KLONDIKE_ASSETS";
+    return "";
+}
+
+// One second of the resting mid-game table: the clock label changes, and
+// only its area is drawn (the damaged-area frame of an idle window).
+void BM_ClockTickDrawnSoftware(benchmark::State& state) {
+    BenchGame g;
+    const int width = int(state.range(0)), height = int(state.range(1));
+    if (Fail(state, StartWithArt(g, width, height))) return;
+    if (Fail(state, g.PlayOpening())) return;
+    PartialDraw draw(width, height);
+    if (!draw.ok()) return (void)Fail(state, "no software renderer");
+    draw.Frame(g);
+    draw.StartTiming();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 10; ++i) g.game().Step(0.1);  // a second of rest: the clock label changes
+        state.ResumeTiming();
+        draw.Draw(g);
+    }
+    draw.Report(state);
+}
+BENCHMARK(BM_ClockTickDrawnSoftware)->Args({540, 960})->Args({2560, 1440})->Unit(benchmark::kMicrosecond);
+
+// Frames of a deal in flight, logic and drawing, as the window runs them on
+// the software renderer; a landed deal is followed by the next (untimed).
+void BM_DealFrameDrawnSoftware(benchmark::State& state) {
+    BenchGame g;
+    const int width = int(state.range(0)), height = int(state.range(1));
+    if (Fail(state, StartWithArt(g, width, height))) return;
+    PartialDraw draw(width, height);
+    if (!draw.ok()) return (void)Fail(state, "no software renderer");
+    auto dealing = [&] { return g.board()->IsDealing() || g.board()->IsBoardLocked(); };
+    if (!dealing()) return (void)Fail(state, "the first deal is not flying");
+    draw.Draw(g);
+    draw.StartTiming();
+    for (auto _ : state) {
+        draw.Frame(g);
+        if (dealing()) continue;
+        state.PauseTiming();
+        g.board()->NewGame();
+        for (int i = 0; i < 5 && !dealing(); ++i) draw.Frame(g);
+        engine::Log::Clear();
+        bool ok = dealing();
+        state.ResumeTiming();
+        if (!ok) return (void)Fail(state, "a new game did not start a deal");
+    }
+    draw.Report(state);
+}
+BENCHMARK(BM_DealFrameDrawnSoftware)->Args({540, 960})->Args({2560, 1440})->Unit(benchmark::kMicrosecond);
+
+// A card held and moved a few pixels every frame, logic and drawing on the
+// software renderer: what dragging costs a frame.
+void BM_DragFrameDrawnSoftware(benchmark::State& state) {
+    BenchGame g;
+    if (Fail(state, StartWithArt(g, 540, 960))) return;
+    if (Fail(state, g.PlayOpening())) return;
+    PartialDraw draw(540, 960);
+    if (!draw.ok()) return (void)Fail(state, "no software renderer");
+    klondike::TableProbe probe = g.probe();
+    klondike::Card* card = probe.FindCard("9S");
+    if (!card) return (void)Fail(state, "no 9S on the table");
+    std::optional<glm::vec2> at = probe.UncoveredPoint(*card);
+    if (!at) return (void)Fail(state, "9S cannot be reached");
+    glm::vec2 from = *at;
+    engine::SimulatedPointer pointer;
+    pointer.Press(from);
+    draw.Frame(g);
+    pointer.MoveTo(from + glm::vec2(12, -12));  // past the distance that begins a drag
+    draw.Frame(g);
+    if (!card->isOnDrag) return (void)Fail(state, "the card did not begin a drag");
+    draw.StartTiming();
+    int step = 0;
+    for (auto _ : state) {
+        int k = step++ % 120;  // out and back along a diagonal, as a hand would
+        float along = 12.0f + float(k < 60 ? k : 120 - k) * 4.0f;
+        pointer.MoveTo(from + glm::vec2(along, -along));
+        draw.Frame(g);
+    }
+    if (!card->isOnDrag) Fail(state, "the card was not being dragged");
+    pointer.Release(from);
+    g.Step();
+    draw.Report(state);
+}
+BENCHMARK(BM_DragFrameDrawnSoftware)->Unit(benchmark::kMicrosecond);
+
+// Start-up to the first complete table frame: the game built from its
+// assets (art decoded, the table laid out, the deal begun) and its first
+// frame drawn in full by the software renderer at 540×960.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        auto g = std::make_unique<BenchGame>();
+        if (Fail(state, StartWithArt(*g, 540, 960))) return;
+        auto target = std::make_unique<engine::OffscreenRenderTarget>(540, 960);
+        if (!target->ok()) return (void)Fail(state, "no software renderer");
+        target->Render(g->game().scene());
+        state.PauseTiming();  // the run's teardown is not start-up
+        target.reset();
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -47,6 +47,7 @@ std::string CommandLine::Usage() {
            "  --size WxH         window or screen size in pixels (default 540x960)\n"
            "  --offline          behave as if there were no network\n"
            "  --assets DIR       read the game's art and sounds from DIR\n"
+           "  --renderer NAME    draw with \"software\" or \"gl\" (default: the faster one here)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -103,6 +104,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--assets") {
             if (!value(v) || v.empty()) return Fail("--assets needs a folder");
             o.assets = v;
+        } else if (a == "--renderer") {
+            if (!value(v) || (v != "software" && v != "gl")) return Fail("--renderer needs software or gl");
+            o.renderer = v == "gl" ? GameOptions::Renderer::OpenGL : GameOptions::Renderer::Software;
         } else {
             return Fail("unknown option '" + a + "' (try --help)");
         }

@@ -9,6 +9,8 @@ namespace klondike {
 // The program's options. Every run of the game, windowed or headless, is
 // described by one of these; `restart` in a script starts again from it.
 struct GameOptions {
+    // Which SDL renderer draws the window (see engine::Window::RendererChoice).
+    enum class Renderer { Automatic, Software, OpenGL };
     bool headless = false;
     std::optional<std::uint64_t> seed;
     // The first random deal in dealt order (cardIDs); empty: shuffle.
@@ -18,6 +20,7 @@ struct GameOptions {
     bool offline = false;
     std::string script;  // a file, or "-" for standard input; empty: none
     std::string assets;  // empty: found beside the program
+    Renderer renderer = Renderer::Automatic;
 };
 
 // Reads the command line. Anything wrong gives a one-line error and exit

@@ -112,6 +112,10 @@ bool Game::Start() {
         engine::Window::Options window;
         window.width = options_.width;
         window.height = options_.height;
+        using Choice = engine::Window::RendererChoice;
+        window.renderer = options_.renderer == GameOptions::Renderer::Software ? Choice::Software
+                          : options_.renderer == GameOptions::Renderer::OpenGL ? Choice::OpenGL
+                                                                               : Choice::Automatic;
         window_ = engine::Window::Open(window);
         if (!window_) {
             engine::Log::Error(kNoWindowLine);

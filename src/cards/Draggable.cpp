@@ -421,8 +421,13 @@ bool Draggable::IsHeadingFor(const Node* pile) const {
 }
 
 bool Draggable::IsAtRest() const {
-    Node* pile = node()->parent();
-    return flightsUnderway == 0 && !turning && (Has<DropZone>(pile) || Has<Stock>(pile));
+    if (flightsUnderway != 0 || turning) return false;
+    const Node* pile = node()->parent();
+    if (pile != pileKindOf_) {
+        pileKindOf_ = pile;
+        pileHoldsRestingCards_ = Has<DropZone>(pile) || Has<Stock>(pile);
+    }
+    return pileHoldsRestingCards_;
 }
 
 }  // namespace klondike

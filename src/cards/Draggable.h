@@ -73,6 +73,11 @@ public:
     bool IsHeadingFor(const engine::Node* pile) const;
 
 protected:
+    // Whether the pile last asked about takes resting cards (a drop zone or
+    // the stock): undo snapshots ask for every card, and piles never change kind.
+    mutable const engine::Node* pileKindOf_ = nullptr;
+    mutable bool pileHoldsRestingCards_ = false;
+
     void FinishCardAnim();
     void RefreshThisZone();
     void UnleashChildren();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/Graphic.h"
 #include "platform/Log.h"
@@ -12,11 +13,17 @@
 namespace engine {
 
 namespace {
+// The node's own first enabled canvas, or null.
+Canvas* OwnCanvas(const Node* node) {
+    for (auto* canvas : node->GetComponents<Canvas>())
+        if (canvas->enabled()) return canvas;
+    return nullptr;
+}
+
 // The enabled canvas nearest above node (the node itself included), or null.
 Canvas* EnclosingCanvas(const Node* node) {
     for (const Node* n = node; n; n = n->parent())
-        for (auto* canvas : n->GetComponents<Canvas>())
-            if (canvas->enabled()) return canvas;
+        if (Canvas* canvas = OwnCanvas(n)) return canvas;
     return nullptr;
 }
 
@@ -85,9 +92,11 @@ void Canvas::LateUpdate() {
 
 std::vector<Canvas*> Canvas::AllInDrawOrder(const Scene& scene) {
     std::vector<Canvas*> out;
+    // Only a node with a canvas of its own can hold a top canvas: asking
+    // every node for its enclosing one would walk to the root from each (drawn every frame).
     scene.Walk([&](Node& n) {
-        Canvas* canvas = EnclosingCanvas(&n);
-        if (canvas && canvas->node() == &n && !canvas->IsNested()) out.push_back(canvas);
+        Canvas* canvas = OwnCanvas(&n);
+        if (canvas && !canvas->IsNested()) out.push_back(canvas);
     });
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
@@ -96,8 +105,14 @@ std::vector<Canvas*> Canvas::AllInDrawOrder(const Scene& scene) {
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder(const Scene& scene) {
     std::vector<Graphic*> out;
     for (Canvas* canvas : AllInDrawOrder(scene)) CollectGraphics(*canvas->node(), out);
+    // Graphics outside every canvas. A walk visits parents before their
+    // children, so whether a node is inside a canvas follows from its parent's answer.
+    std::unordered_map<const Node*, bool> inside;
     scene.Walk([&](Node& n) {
-        if (EnclosingCanvas(&n)) return;
+        auto parent = n.parent() ? inside.find(n.parent()) : inside.end();
+        bool in = OwnCanvas(&n) || (parent != inside.end() ? parent->second : n.parent() && EnclosingCanvas(n.parent()));
+        inside[&n] = in;
+        if (in) return;
         for (auto* graphic : n.GetComponents<Graphic>())
             if (graphic->enabled()) out.push_back(graphic);
     });

@@ -1,5 +1,6 @@
 #include "platform/DrawList.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -8,7 +9,59 @@ namespace engine {
 namespace {
 constexpr uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
+// More separate areas than this are drawn as the one rectangle around them.
+constexpr size_t kMaxAreas = 16;
+// Scaled copies not drawn for this many frames are dropped.
+constexpr uint64_t kScaledCopyFrames = 120;
+
+uint64_t Fnv(uint64_t hash, const void* bytes, size_t size) {
+    auto p = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * kFnvPrime;
+    return hash;
+}
+
+uint64_t QuadHash(uint64_t serial, const std::array<SDL_Vertex, 4>& quad) {
+    return Fnv(Fnv(kFnvOffset, &serial, sizeof serial), quad.data(), sizeof quad);
+}
+
+// The pixels a quad may touch, with a pixel to spare for filtering and rounding.
+SDL_Rect Bounds(const std::array<SDL_Vertex, 4>& quad) {
+    float x0 = quad[0].position.x, x1 = x0, y0 = quad[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : quad) {
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    int left = int(std::floor(x0)) - 1, top = int(std::floor(y0)) - 1;
+    return {left, top, int(std::ceil(x1)) + 1 - left, int(std::ceil(y1)) + 1 - top};
+}
+
+long Area(const SDL_Rect& r) { return long(r.w) * long(r.h); }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
+
+// Adds an area, merged with another where the rectangle around both is no
+// larger than the two apart (a card's old and new place a few pixels away).
+// Areas may overlap: each is drawn whole, so the overlap is only drawn twice.
+void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect area) {
+    for (size_t i = 0; i < areas.size();) {
+        SDL_Rect both = Union(area, areas[i]);
+        if (Area(both) <= Area(area) + Area(areas[i])) {
+            area = both;
+            areas.erase(areas.begin() + long(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    areas.push_back(area);
+}
 }  // namespace
+
+DrawList::~DrawList() { ReleaseScaledCopies(); }
 
 uint64_t DrawList::NewSerial() {
     static std::atomic<uint64_t> next{1};
@@ -21,23 +74,22 @@ void DrawList::Clear(glm::ivec2 outputSize, SDL_Color clearColor) {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    records_.clear();
     quads_ = 0;
     hash_ = kFnvOffset;
     Mix(&size_, sizeof size_);
     Mix(&clear_, sizeof clear_);
 }
 
-void DrawList::Mix(const void* bytes, size_t size) {
-    auto p = static_cast<const unsigned char*>(bytes);
-    for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * kFnvPrime;
-}
+void DrawList::Mix(const void* bytes, size_t size) { hash_ = Fnv(hash_, bytes, size); }
 
 void DrawList::AddQuad(const std::shared_ptr<void>& keepAlive, SDL_Texture* texture, uint64_t serial,
-                       const std::array<SDL_Vertex, 4>& quad) {
+                       const std::array<SDL_Vertex, 4>& quad, bool opaque) {
     if (batches_.empty() || batches_.back().texture != texture) {
-        batches_.push_back({texture, keepAlive, vertices_.size(), 0, indices_.size(), 0});
+        batches_.push_back({texture, serial, opaque, keepAlive, vertices_.size(), 0, indices_.size(), 0});
         Mix(&serial, sizeof serial);
     }
+    records_.push_back({QuadHash(serial, quad), Bounds(quad)});
     Batch& batch = batches_.back();
     int base = int(batch.vertexCount);
     vertices_.insert(vertices_.end(), quad.begin(), quad.end());
@@ -49,38 +101,159 @@ void DrawList::AddQuad(const std::shared_ptr<void>& keepAlive, SDL_Texture* text
     Mix(quad.data(), sizeof quad);
 }
 
-void DrawList::Submit(SDL_Renderer* renderer) const {
+void DrawList::Submit(SDL_Renderer* renderer) {
+    ++submits_;
+    damage_.clear();
+    bool partial = partial_ && previousValid_ && previousSize_ == size_ && previousClear_.r == clear_.r &&
+                   previousClear_.g == clear_.g && previousClear_.b == clear_.b && previousClear_.a == clear_.a;
+    if (partial) {
+        for (const SDL_Rect& area : ChangedAreas()) {
+            SDL_RenderSetClipRect(renderer, &area);
+            DrawAll(renderer, &area);
+            damage_.push_back(area);
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+    } else {
+        DrawAll(renderer, nullptr);
+        damage_.push_back({0, 0, size_.x, size_.y});
+    }
+    previous_ = records_;
+    previousSize_ = size_;
+    previousClear_ = clear_;
+    previousValid_ = true;
+    DropStaleScaledCopies();
+}
+
+// Where the pixels of this frame can differ from the last one drawn: around
+// every quad that changed, appeared or went (in either frame). Elsewhere the
+// same quads cover each pixel in the same order.
+std::vector<SDL_Rect> DrawList::ChangedAreas() const {
+    std::vector<SDL_Rect> areas;
+    const std::vector<QuadRecord>& now = records_;
+    const std::vector<QuadRecord>& was = previous_;
+    size_t start = 0, endNow = now.size(), endWas = was.size();
+    if (now.size() != was.size()) {
+        // Quads added or removed: the common beginning and end stay, the middle changed.
+        while (start < endNow && start < endWas && now[start] == was[start]) ++start;
+        while (endNow > start && endWas > start && now[endNow - 1] == was[endWas - 1]) --endNow, --endWas;
+        for (size_t i = start; i < endNow; ++i) AddArea(areas, now[i].bounds);
+        for (size_t i = start; i < endWas; ++i) AddArea(areas, was[i].bounds);
+    } else {
+        for (size_t i = 0; i < now.size(); ++i)
+            if (!(now[i] == was[i])) {
+                AddArea(areas, now[i].bounds);
+                AddArea(areas, was[i].bounds);
+            }
+    }
+    SDL_Rect screen{0, 0, size_.x, size_.y};
+    // Too many to draw apart: join the two that waste the fewest pixels together.
+    while (areas.size() > kMaxAreas) {
+        size_t bestI = 0, bestJ = 1;
+        long bestWaste = -1;
+        for (size_t i = 0; i < areas.size(); ++i)
+            for (size_t j = i + 1; j < areas.size(); ++j) {
+                long waste = Area(Union(areas[i], areas[j])) - Area(areas[i]) - Area(areas[j]);
+                if (bestWaste < 0 || waste < bestWaste) bestWaste = waste, bestI = i, bestJ = j;
+            }
+        SDL_Rect both = Union(areas[bestI], areas[bestJ]);
+        areas.erase(areas.begin() + long(bestJ));
+        areas.erase(areas.begin() + long(bestI));
+        AddArea(areas, both);
+    }
+    std::vector<SDL_Rect> onScreen;
+    for (const SDL_Rect& a : areas) {
+        SDL_Rect clipped;
+        if (SDL_IntersectRect(&a, &screen, &clipped)) onScreen.push_back(clipped);
+    }
+    return onScreen;
+}
+
+// Clears the area (or the whole target) and draws every quad that reaches into it.
+void DrawList::DrawAll(SDL_Renderer* renderer, const SDL_Rect* area) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, clear_.r, clear_.g, clear_.b, clear_.a);
-    SDL_RenderClear(renderer);
+    if (area) SDL_RenderFillRect(renderer, area);
+    else SDL_RenderClear(renderer);
     // Flat quads use the draw blend mode; textured ones their texture's.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (const Batch& b : batches_) {
-        if (preferRectangles_) SubmitBatch(renderer, b);
+        if (preferRectangles_ || area) SubmitBatch(renderer, b, area);
         else SDL_RenderGeometry(renderer, b.texture, vertices_.data() + b.firstVertex, int(b.vertexCount),
                                 indices_.data() + b.firstIndex, int(b.indexCount));
     }
 }
 
-// Upright quads as rectangles, runs of the others as triangles, in order.
+// Upright quads as rectangles (where the renderer prefers them), runs of the
+// others as triangles, in order; quads outside the area are left out.
 // A run's indices are read from the batch's start: every quad has the same
 // pattern relative to its own first vertex, so the first n quads' indices fit
 // any run of n quads.
-void DrawList::SubmitBatch(SDL_Renderer* renderer, const Batch& b) const {
+void DrawList::SubmitBatch(SDL_Renderer* renderer, const Batch& b, const SDL_Rect* area) {
     glm::ivec2 textureSize{0};
     if (b.texture) SDL_QueryTexture(b.texture, nullptr, nullptr, &textureSize.x, &textureSize.y);
-    size_t runStart = 0, quads = b.vertexCount / 4;
+    size_t runStart = 0, quads = b.vertexCount / 4, firstQuad = b.firstVertex / 4;
     auto flushRun = [&](size_t end) {
         if (end > runStart)
             SDL_RenderGeometry(renderer, b.texture, vertices_.data() + b.firstVertex + runStart * 4,
                                int((end - runStart) * 4), indices_.data() + b.firstIndex, int((end - runStart) * 6));
     };
     for (size_t q = 0; q < quads; ++q) {
-        if (!DrawAsRectangle(renderer, b, vertices_.data() + b.firstVertex + q * 4, textureSize)) continue;
+        bool outside = area && !SDL_HasIntersection(area, &records_[firstQuad + q].bounds);
+        if (!outside &&
+            !(preferRectangles_ && DrawAsRectangle(renderer, b, vertices_.data() + b.firstVertex + q * 4, textureSize)))
+            continue;
         flushRun(q);
         runStart = q + 1;
     }
     flushRun(quads);
+}
+
+void DrawList::ReleaseScaledCopies() {
+    for (auto& [key, copy] : scaled_)
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
+    scaled_.clear();
+}
+
+void DrawList::DropStaleScaledCopies() {
+    std::erase_if(scaled_, [this](auto& entry) {
+        if (submits_ - entry.second.lastUsed <= kScaledCopyFrames) return false;
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+}
+
+// A copy of the source pixels at the drawn size, made the second frame in a
+// row they are drawn at it (a card turning over changes size every frame:
+// those are drawn scaled, as they come).
+SDL_Texture* DrawList::Scaled(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& src, int w, int h) {
+    if (w <= 0 || h <= 0 || (w == src.w && h == src.h)) return nullptr;
+    if (scaledOwner_ != renderer) {
+        ReleaseScaledCopies();
+        scaledOwner_ = renderer;
+    }
+    ScaledCopy& copy = scaled_[ScaledKey{b.serial, src.x, src.y, src.w, src.h, w, h}];
+    bool seenLastFrame = copy.lastUsed + 1 >= submits_;
+    copy.lastUsed = submits_;
+    if (copy.texture || !seenLastFrame) return copy.texture;
+    Uint32 format = 0;
+    SDL_QueryTexture(b.texture, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* made = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!made) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer, &clip);
+    bool clipped = SDL_RenderIsClipEnabled(renderer);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(b.texture, &mode);
+    SDL_SetRenderTarget(renderer, made);
+    SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, b.texture, &src, nullptr);
+    SDL_SetTextureBlendMode(b.texture, mode);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    copy.texture = made;
+    return made;
 }
 
 namespace {
@@ -114,19 +287,31 @@ void FillRect(SDL_Renderer* renderer, const SDL_FRect& dst, SDL_Color c) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
-void CopyRect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
-              int flip, SDL_Color c) {
+}  // namespace
+
+void DrawList::CopyRect(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& src, const SDL_FRect& dst, int flip,
+                        SDL_Color c) {
+    // The software renderer places a copy on whole pixels, truncating its size.
+    SDL_Texture* texture = b.texture;
+    const SDL_Rect* from = &src;
+    if (SDL_Texture* scaled = Scaled(renderer, b, src, int(dst.w), int(dst.h))) {
+        texture = scaled;
+        from = nullptr;
+    }
     // Triangles take their tint from the vertices; a copy from the texture's modulation.
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+    // Opaque pixels drawn at full alpha replace what lies below: no blending needed.
+    bool replace = b.opaque && c.a == 255;
+    if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyExF(renderer, texture, from, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+    if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
 }
-}  // namespace
 
 bool DrawList::DrawAsRectangle(SDL_Renderer* renderer, const Batch& b, const SDL_Vertex* v,
-                               glm::ivec2 textureSize) const {
+                               glm::ivec2 textureSize) {
     const SDL_Vertex &ll = v[0], &ul = v[1], &ur = v[2], &lr = v[3];
     bool upright = Same(ll.position.x, ul.position.x) && Same(ur.position.x, lr.position.x) &&
                    Same(ul.position.y, ur.position.y) && Same(ll.position.y, lr.position.y);
@@ -143,7 +328,7 @@ bool DrawList::DrawAsRectangle(SDL_Renderer* renderer, const Batch& b, const SDL
     if (!SourceRect(v, textureSize, src)) return false;
     // Mirrored quads have their left corners on the right, turned-over ones their bottom on top.
     int flip = (right < left ? SDL_FLIP_HORIZONTAL : 0) | (bottom < top ? SDL_FLIP_VERTICAL : 0);
-    CopyRect(renderer, b.texture, src, dst, flip, ll.color);
+    CopyRect(renderer, b, src, dst, flip, ll.color);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -14,17 +15,38 @@ namespace engine {
 // a texture. It keeps the textures it refers to alive until it is cleared,
 // and a signature of everything it would draw, so an unchanged frame can be
 // told apart without drawing it.
+//
+// On a target that keeps its pixels between frames (partial redraw on), it
+// compares each quad with the frame drawn before and draws only the areas
+// where something changed: a clock tick redraws its label, a dragged card
+// the strip it crossed.
 class DrawList {
 public:
+    DrawList() = default;
+    ~DrawList();
+    DrawList(const DrawList&) = delete;
+    DrawList& operator=(const DrawList&) = delete;
+
     // Starts a new frame for a target of this size, cleared to this colour.
     void Clear(glm::ivec2 outputSize, SDL_Color clearColor);
     // Adds a quad (lower left, upper left, upper right, lower right, in SDL
     // pixels). texture may be null for a flat colour; serial names the
-    // texture's pixels in the signature (an address may be reused).
+    // texture's pixels in the signature (an address may be reused); an
+    // opaque texture (no pixel see-through) is copied without blending where it is drawn untinted.
     void AddQuad(const std::shared_ptr<void>& keepAlive, SDL_Texture* texture, uint64_t serial,
-                 const std::array<SDL_Vertex, 4>& quad);
-    // Clears the target and draws the quads; does not present.
-    void Submit(SDL_Renderer* renderer) const;
+                 const std::array<SDL_Vertex, 4>& quad, bool opaque = false);
+    // Draws the quads (all of them, or with partial redraw on, those in the
+    // areas that changed since the last Submit); does not present.
+    void Submit(SDL_Renderer* renderer);
+    // Draw only the changed areas; the target must keep its pixels between frames.
+    void SetPartialRedraw(bool partial) { partial_ = partial; }
+    // The next Submit draws everything (the target's pixels were lost).
+    void Invalidate() { previousValid_ = false; }
+    // The target areas the last Submit drew, in pixels.
+    const std::vector<SDL_Rect>& damage() const { return damage_; }
+    // Destroys the scaled copies of textures (before the SDL renderer goes).
+    void ReleaseScaledCopies();
+    size_t scaledCopyCount() const { return scaled_.size(); }
     // SDL's software renderer fills and copies rectangles several times
     // faster than it rasterises triangles, and filters only copies: on it,
     // upright quads are drawn as rectangles.
@@ -40,13 +62,38 @@ public:
 private:
     struct Batch {
         SDL_Texture* texture;
+        uint64_t serial;
+        bool opaque;
         std::shared_ptr<void> keepAlive;
         size_t firstVertex, vertexCount;
         size_t firstIndex, indexCount;
     };
+    // What a quad draws (its hash) and the target pixels it may touch.
+    struct QuadRecord {
+        uint64_t hash;
+        SDL_Rect bounds;
+        bool operator==(const QuadRecord& o) const { return hash == o.hash; }
+    };
+    // Card art drawn smaller than its pixels, scaled once to the drawn size:
+    // a 1:1 copy then costs a fraction of a scaled, blended one.
+    struct ScaledKey {
+        uint64_t serial;
+        int x, y, w, h, dstW, dstH;
+        auto operator<=>(const ScaledKey&) const = default;
+    };
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;  // null: seen once, not made yet
+        uint64_t lastUsed = 0;
+    };
     void Mix(const void* bytes, size_t size);
-    void SubmitBatch(SDL_Renderer* renderer, const Batch& batch) const;
-    bool DrawAsRectangle(SDL_Renderer* renderer, const Batch& batch, const SDL_Vertex* quad, glm::ivec2 textureSize) const;
+    std::vector<SDL_Rect> ChangedAreas() const;
+    void DrawAll(SDL_Renderer* renderer, const SDL_Rect* area);
+    void SubmitBatch(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect* area);
+    bool DrawAsRectangle(SDL_Renderer* renderer, const Batch& batch, const SDL_Vertex* quad, glm::ivec2 textureSize);
+    void CopyRect(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src, const SDL_FRect& dst, int flip,
+                  SDL_Color c);
+    SDL_Texture* Scaled(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src, int w, int h);
+    void DropStaleScaledCopies();
 
     glm::ivec2 size_{0};
     SDL_Color clear_{0, 0, 0, 255};
@@ -56,6 +103,18 @@ private:
     size_t quads_ = 0;
     uint64_t hash_ = 0;
     bool preferRectangles_ = false;
+
+    std::vector<QuadRecord> records_;
+    std::vector<QuadRecord> previous_;
+    glm::ivec2 previousSize_{-1};
+    SDL_Color previousClear_{0, 0, 0, 0};
+    bool previousValid_ = false;
+    bool partial_ = false;
+    std::vector<SDL_Rect> damage_;
+
+    std::map<ScaledKey, ScaledCopy> scaled_;
+    SDL_Renderer* scaledOwner_ = nullptr;
+    uint64_t submits_ = 0;
 };
 
 }  // namespace engine

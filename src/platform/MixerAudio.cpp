@@ -16,6 +16,10 @@ MixerAudio::MixerAudio() {
         return;
     }
     Log::Warning(std::string(kUnavailablePrefix) + SDL_GetError());
+    // Without a device the subsystem would only keep its hot-plug watch
+    // running, waking the process for nothing.
+    if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudio_ = false;
 }
 
 MixerAudio::~MixerAudio() {

@@ -44,15 +44,21 @@ Node::~Node() {
 // ---------------------------------------------------------------- activation
 
 bool Node::activeInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->activeSelf_) return false;
-    return scene_ != nullptr;
+    // Asked for every component several times a frame; the answer changes
+    // only when some node's activation, parent or scene does.
+    if (activeCacheEpoch_ == activationEpoch_) return activeCache_;
+    bool active = scene_ != nullptr;
+    for (const Node* n = this; n && active; n = n->parent_) active = n->activeSelf_;
+    activeCache_ = active;
+    activeCacheEpoch_ = activationEpoch_;
+    return active;
 }
 
 void Node::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    ++activationEpoch_;
     PropagateActivation(was);
     if (parent_) parent_->NotifyChildrenChanged();
 }
@@ -89,6 +95,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     assert(child && !child->parent_ && !child->scene_ && "AddChild takes a detached node");
     Node* raw = child.get();
     raw->parent_ = this;
+    ++activationEpoch_;
     children_.push_back(std::move(child));
     raw->SetSceneRecursive(scene_);
     if (scene_ && raw->activeInHierarchy()) scene_->WakeTree(*raw);
@@ -100,6 +107,7 @@ Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Nod
 
 void Node::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
+    ++activationEpoch_;
     for (auto& child : children_) child->SetSceneRecursive(scene);
 }
 
@@ -133,6 +141,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
     Scene* scene = scene_;
 
     parent_ = newParent;
+    ++activationEpoch_;
     if (newParent) {
         newParent->children_.push_back(std::move(self));
         SetSceneRecursive(newParent->scene_);

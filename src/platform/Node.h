@@ -1,5 +1,6 @@
 #pragma once
 #include <cassert>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -166,6 +167,11 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    // activeInHierarchy's last answer, good while no activation, parent or
+    // scene anywhere has changed since (the epoch counts those changes).
+    static inline uint64_t activationEpoch_ = 1;
+    mutable uint64_t activeCacheEpoch_ = 0;
+    mutable bool activeCache_ = false;
     bool destroyRequested_ = false;
     Node* parent_ = nullptr;
     Scene* scene_ = nullptr;

@@ -25,6 +25,7 @@ struct Renderer::Uploaded {
     SDL_Texture* texture = nullptr;  // null: loading failed, drawn as nothing
     uint64_t owner = 0;
     uint64_t serial = 0;
+    bool opaque = false;  // every pixel fully covers what lies below
     std::weak_ptr<bool> ownerAlive;
     ~Uploaded() {
         if (texture && !ownerAlive.expired()) SDL_DestroyTexture(texture);
@@ -52,6 +53,12 @@ float QuadArea2(const std::array<SDL_Vertex, 4>& q) {
     float ax = q[2].position.x - q[0].position.x, ay = q[2].position.y - q[0].position.y;
     float bx = q[1].position.x - q[3].position.x, by = q[1].position.y - q[3].position.y;
     return std::fabs(ax * by - ay * bx);
+}
+
+bool IsOpaque(const ImageData& image) {
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        if (image.rgba[i] != 255) return false;
+    return true;
 }
 
 // Fits the rectangle to the sprite's aspect, keeping the pivot's place.
@@ -97,6 +104,7 @@ Renderer::~Renderer() {
         unloadHookOwner = nullptr;
     }
     list_.Clear({0, 0}, clear_);
+    list_.ReleaseScaledCopies();
     text_.reset();
     for (auto& weak : uploads_)
         if (auto up = weak.lock()) {
@@ -178,7 +186,7 @@ void Renderer::AddImage(const Image& image, const Node& node, const glm::mat4& w
         grid.u = {reg.x / tw, (reg.x + reg.width) / tw};
         grid.v = {(reg.y + reg.height) / th, reg.y / th};
     }
-    AddGrid(grid, world, color, up, up->texture, up->serial);
+    AddGrid(grid, world, color, up, up->texture, up->serial, false, up->opaque);
 }
 
 void Renderer::AddTiles(const Sprite& sprite, const Node& node, const glm::mat4& world, SDL_Color color,
@@ -208,7 +216,8 @@ void Renderer::AddTiles(const Sprite& sprite, const Node& node, const glm::mat4&
 }
 
 void Renderer::AddGrid(const GridCells& grid, const glm::mat4& world, SDL_Color color,
-                       const std::shared_ptr<void>& keep, SDL_Texture* texture, uint64_t serial, bool snap) {
+                       const std::shared_ptr<void>& keep, SDL_Texture* texture, uint64_t serial, bool snap,
+                       bool opaque) {
     const int n = grid.n;
     std::array<SDL_FPoint, 16> at{};
     for (int j = 0; j < n; ++j)
@@ -231,7 +240,7 @@ void Renderer::AddGrid(const GridCells& grid, const glm::mat4& world, SDL_Color 
             std::array<SDL_Vertex, 4> q{vertex(i, j), vertex(i, j + 1), vertex(i + 1, j + 1), vertex(i + 1, j)};
             // Edge-on (turned 90° about y) or squashed to nothing: no pixels to cover.
             if (QuadArea2(q) < 0.02f) continue;
-            list_.AddQuad(keep, texture, serial, q);
+            list_.AddQuad(keep, texture, serial, q, opaque);
         }
 }
 
@@ -275,6 +284,7 @@ std::shared_ptr<Renderer::Uploaded> Renderer::Upload(Texture& texture) {
                                                image->width, image->height)
                            : nullptr;
         if (up->texture) SDL_UpdateTexture(up->texture, nullptr, image->rgba.data(), image->width * 4);
+        up->opaque = sane && IsOpaque(*image);
     } else if (!texture.path().empty()) {
         up->texture = IMG_LoadTexture(sdl_, texture.path().c_str());
     }
@@ -299,6 +309,8 @@ std::shared_ptr<Renderer::Uploaded> Renderer::Upload(Texture& texture) {
 void Renderer::ReleaseUnused() {
     // The frame built last may hold the only references; it is rebuilt before the next draw.
     list_.Clear(output_, clear_);
+    list_.ReleaseScaledCopies();
+    list_.Invalidate();
     submittedAny_ = false;
     needsRedraw_ = true;
     text_->Clear();

@@ -44,6 +44,13 @@ public:
     void Draw(const Scene& scene);
 
     void SetClearColor(glm::vec4 color);
+    // On a target that keeps its pixels (a software window surface, a
+    // surface in memory), Submit draws only the areas that changed.
+    void SetPartialRedraw(bool partial) { list_.SetPartialRedraw(partial); }
+    // The target lost its pixels (exposed, resized): the next Submit draws everything.
+    void Invalidate() { list_.Invalidate(); }
+    // The target areas the last Submit drew.
+    const std::vector<SDL_Rect>& damage() const { return list_.damage(); }
     // Drops cached labels and textures nobody else uses; the next frame is redrawn.
     void ReleaseUnused();
     // Makes Resources::UnloadUnusedAssets call ReleaseUnused on this renderer.
@@ -65,7 +72,8 @@ private:
                   const std::shared_ptr<Uploaded>& up);
     void AddText(const Text& text, const Node& node, const glm::mat4& world, SDL_Color color);
     void AddGrid(const GridCells& grid, const glm::mat4& world, SDL_Color color,
-                 const std::shared_ptr<void>& keep, SDL_Texture* texture, uint64_t serial, bool snap = false);
+                 const std::shared_ptr<void>& keep, SDL_Texture* texture, uint64_t serial, bool snap = false,
+                 bool opaque = false);
     std::shared_ptr<Uploaded> Resolve(Texture& texture);
     std::shared_ptr<Uploaded> Upload(Texture& texture);
     SDL_FPoint ToTarget(glm::vec3 world) const;

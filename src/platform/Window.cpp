@@ -1,12 +1,39 @@
 #include "platform/Window.h"
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 
 namespace engine {
+
+namespace {
+// A GPU the OpenGL driver could use: a DRM render node, or NVIDIA's own device.
+bool HasGpuDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return std::filesystem::exists("/dev/nvidia0", error);
+}
+
+// The name the current OpenGL context gives its renderer ("" when unknown).
+std::string GlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+}  // namespace
+
+bool Window::IsSoftwareRasteriser(const std::string& name) {
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 std::unique_ptr<Window> Window::Open(const Options& options) {
     std::unique_ptr<Window> w(new Window());
@@ -18,20 +45,7 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     // Scaled card art wants linear filtering; the first click on an unfocused window should count.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : 0);
-    int width = options.width, height = options.height;
-    Screen::ClampToMinimum(width, height);
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, flags);
-    if (w->window_) {
-        // The short side never goes below the screen's minimum; a shape under
-        // its orientation's minimum is corrected when the size changes.
-        SDL_SetWindowMinimumSize(w->window_, Screen::kMinimumShortSide, Screen::kMinimumShortSide);
-        Uint32 accelerated = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        w->sdl_ = SDL_CreateRenderer(w->window_, -1, accelerated);
-        if (!w->sdl_) w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!w->sdl_) {
+    if (!w->CreateRenderer(options)) {
         Log::Warning(std::string(kNoVideoPrefix) + SDL_GetError());
         return nullptr;
     }
@@ -39,8 +53,52 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     SDL_GetRendererInfo(w->sdl_, &info);
     w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     w->renderer_ = std::make_unique<Renderer>(w->sdl_);
+    w->renderer_->SetPartialRedraw(w->softwareSurface_);
     w->UpdateScreenSize();
     return w;
+}
+
+bool Window::OpenSdlWindow(const Options& options, bool openGl) {
+    // A window made for OpenGL from the start: SDL would otherwise destroy
+    // and re-create it when the GL renderer is created (a second map on screen).
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : 0) |
+                   (openGl ? SDL_WINDOW_OPENGL : 0);
+    int width = options.width, height = options.height;
+    Screen::ClampToMinimum(width, height);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
+    // The short side never goes below the screen's minimum; a shape under
+    // its orientation's minimum is corrected when the size changes.
+    if (window_) SDL_SetWindowMinimumSize(window_, Screen::kMinimumShortSide, Screen::kMinimumShortSide);
+    return window_ != nullptr;
+}
+
+bool Window::CreateRenderer(const Options& options) {
+    bool tryGl = options.renderer == RendererChoice::OpenGL ||
+                 (options.renderer == RendererChoice::Automatic && HasGpuDevice());
+    if (tryGl && OpenSdlWindow(options, true)) {
+        Uint32 accelerated = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        sdl_ = SDL_CreateRenderer(window_, -1, accelerated);
+        // A render node does not make the driver a GPU one (a virtual machine, a headless server).
+        if (sdl_ && options.renderer == RendererChoice::Automatic && IsSoftwareRasteriser(GlRendererName())) {
+            SDL_DestroyRenderer(sdl_);
+            sdl_ = nullptr;
+        }
+        if (sdl_) return true;
+    }
+    if (!window_ && !OpenSdlWindow(options, false)) return false;
+    return CreateSoftwareRenderer();
+}
+
+bool Window::CreateSoftwareRenderer() {
+    // The window's own framebuffer (shared memory with the X server), not a
+    // texture of yet another, accelerated renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl_) return false;
+    softwareSurface_ = true;
+    Log::Info(kSoftwareRendererLine);
+    return true;
 }
 
 Window::~Window() {
@@ -73,7 +131,7 @@ void Window::UpdateScreenSize() {
     if (w > 0 && h > 0 && (allowedW != w || allowedH != h)) SDL_SetWindowSize(window_, allowedW, allowedH);
     glm::ivec2 size = DrawableSize();
     if (size.x > 0 && size.y > 0) Screen::SetSize(size.x, size.y);
-    redraw_ = true;
+    RequestRedraw();
 }
 
 glm::vec2 Window::ToScene(float windowX, float windowY) const {
@@ -99,7 +157,21 @@ bool Window::WaitEvents(double seconds) {
 }
 
 void Window::Present() {
-    if (sdl_) SDL_RenderPresent(sdl_);
+    if (!sdl_) return;
+    if (!softwareSurface_) {
+        SDL_RenderPresent(sdl_);
+        return;
+    }
+    // Only the areas drawn go to the screen: a clock tick sends one label.
+    SDL_RenderFlush(sdl_);
+    const std::vector<SDL_Rect>& damage = renderer_->damage();
+    if (!damage.empty()) SDL_UpdateWindowSurfaceRects(window_, damage.data(), int(damage.size()));
+}
+
+void Window::RequestRedraw() {
+    // The window's pixels may be gone: the next frame draws all of them.
+    redraw_ = true;
+    if (renderer_) renderer_->Invalidate();
 }
 
 bool Window::TakeRedrawRequest() {
@@ -130,7 +202,7 @@ void Window::HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SHOWN: redraw_ = true; break;
+    case SDL_WINDOWEVENT_SHOWN: RequestRedraw(); break;
     case SDL_WINDOWEVENT_MINIMIZED: SetPauseState(true, focused_); break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: SetPauseState(false, focused_); break;

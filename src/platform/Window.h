@@ -19,12 +19,17 @@ namespace engine {
 // loss, key presses, and closing.
 class Window {
 public:
+    // Which SDL renderer draws. Automatic: OpenGL where there is a GPU, SDL's
+    // software renderer where OpenGL would itself be a software rasteriser
+    // (it redraws faster and much smaller there).
+    enum class RendererChoice { Automatic, Software, OpenGL };
     struct Options {
         int width = 540;
         int height = 960;
         std::string title = ProgramIdentity::Current().title;
         bool vsync = true;
         bool hidden = false;  // tests
+        RendererChoice renderer = RendererChoice::Automatic;
     };
     using PauseCallback = std::function<void(bool paused)>;
     using KeyCallback = std::function<void(SDL_Keycode key, Uint16 modifiers)>;
@@ -67,14 +72,25 @@ public:
     // Scene position of a point in window coordinates (SDL's, y down).
     glm::vec2 ToScene(float windowX, float windowY) const;
 
+    // The renderer draws into the window's own surface, which keeps its
+    // pixels between frames: only the changed areas are drawn and presented.
+    bool softwareSurface() const { return softwareSurface_; }
+    // A GL renderer name from Mesa's software rasterisers (llvmpipe, softpipe, swrast).
+    static bool IsSoftwareRasteriser(const std::string& glRendererName);
+
     static constexpr const char* kNoVideoPrefix = "Window unavailable: ";
+    static constexpr const char* kSoftwareRendererLine = "Window: drawing with SDL's software renderer";
 
 private:
     Window() = default;
+    bool OpenSdlWindow(const Options& options, bool openGl);
+    bool CreateRenderer(const Options& options);
+    bool CreateSoftwareRenderer();
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void HandleMouse(const SDL_Event& event);
     void HandleFinger(const SDL_TouchFingerEvent& finger);
     void UpdateScreenSize();
+    void RequestRedraw();
     void SetPauseState(bool minimized, bool focused);
     void ReleaseHeldPointers();
     int FreeTouchId() const;
@@ -84,6 +100,7 @@ private:
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     bool vsync_ = false;
+    bool softwareSurface_ = false;
     bool quit_ = false;
     bool minimized_ = false;
     bool focused_ = true;

@@ -5,6 +5,7 @@
 
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
 
@@ -205,6 +206,52 @@ TEST_F(WindowTest, ClosingTheWindowAsksToQuit) {
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     window->PollEvents();
     EXPECT_TRUE(window->quitRequested());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(WindowRendererChoice, MesaSoftwareRasterisersAreToldFromGpus) {
+    const std::pair<const char*, bool> names[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 swrast", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (auto [name, software] : names) EXPECT_EQ(Window::IsSoftwareRasteriser(name), software) << name;
+}
+
+TEST_F(WindowTest, TheSoftwareRendererDrawsOnlyWhatChangedAndAllAfterAnExpose) {
+    window.reset();
+    Window::Options options;
+    options.hidden = true;
+    options.renderer = Window::RendererChoice::Software;
+    window = Window::Open(options);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->softwareSurface());
+    EXPECT_TRUE(Log::Contains(Window::kSoftwareRendererLine));
+    window->PollEvents();
+    Scene scene;
+    auto whole = [&] {
+        const auto& damage = window->renderer().damage();
+        return damage.size() == 1 && damage[0].w == 540 && damage[0].h == 960;
+    };
+    window->renderer().Draw(scene);
+    EXPECT_TRUE(whole()) << "the first frame is drawn whole";
+    window->Present();
+    window->renderer().Draw(scene);
+    EXPECT_TRUE(window->renderer().damage().empty()) << "an unchanged frame draws nothing";
+    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    window->PollEvents();
+    window->renderer().Draw(scene);
+    EXPECT_TRUE(whole()) << "an exposed window is drawn whole";
 }
 
 }  // namespace
