@@ -292,8 +292,7 @@ int Game::RunWindowed() {
         // Something moves (a tween or routine wants the next frame, the
         // pointer is held): frames at the display rate. Otherwise sleep until
         // input or the next thing due.
-        bool busy = scene_->WantsNextFrame() || engine::Input::PointerHeld() || engine::Input::PendingCount() > 0;
-        if (busy) {
+        if (Busy()) {
             double spent = double(SDL_GetPerformanceCounter() - last) / ticks;
             // A presented frame may already have waited for the display (vsync);
             // one that drew nothing must not spin.
@@ -308,6 +307,23 @@ int Game::RunWindowed() {
         last = now;
     }
     return 0;
+}
+
+bool Game::Busy() const {
+    return scene_->WantsNextFrame() || engine::Input::PointerHeld() || engine::Input::PendingCount() > 0;
+}
+
+bool Game::StepWindowed(double now) {
+    if (!window_) return false;
+    if (!lastStep_) lastStep_ = now - 1.0 / 60.0;
+    window_->PollEvents();
+    if (window_->quitRequested() || application_.QuitRequested()) return false;
+    double elapsed = now - *lastStep_;
+    // Asleep: the caller comes back at the next display frame anyway.
+    if (!Busy() && !window_->RedrawRequested() && elapsed < IdleWait()) return true;
+    RunElapsed(elapsed);
+    lastStep_ = now;
+    return true;
 }
 
 void Game::RunElapsed(double seconds) {

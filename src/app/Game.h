@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -45,6 +46,14 @@ public:
     void Step(double seconds = 1.0 / 60.0);
     // Windowed: the main loop until the window closes or the game quits; the exit status.
     int RunWindowed();
+    // Windowed, one turn that never waits (a browser calls it once per display
+    // frame): handles the queued events, then runs the frames the time since
+    // the last run asks for, unless nothing moves and nothing is due yet.
+    // now: seconds on any steady clock. False once the game asks to end.
+    bool StepWindowed(double now);
+    // Something moves (a tween or routine wants the next frame, the pointer is
+    // held or its events wait): frames are wanted at the display's rate.
+    bool Busy() const;
 
     // Presses the active, interactable button or toggle of that name, as a tap
     // would; false when there is none or it does not take input now.
@@ -110,6 +119,7 @@ private:
     std::unique_ptr<engine::EventSystem> events_;
     engine::SimulatedPointer pointer_;
     bool skipDraw_ = false;
+    std::optional<double> lastStep_;
 };
 
 }  // namespace klondike

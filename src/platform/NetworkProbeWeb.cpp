@@ -1,0 +1,11 @@
+#include <emscripten.h>
+
+#include "platform/Network.h"
+
+namespace engine {
+
+// A browser has no interface list for a page; navigator.onLine is what it
+// offers (false means surely offline, true only possibly online, as on the desktop).
+bool Network::SystemReachable() { return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0; }
+
+}  // namespace engine
