@@ -28,7 +28,13 @@ public:
     void Poll() override;
     bool Idle() override;
 
-    struct Request;
+    struct Request {
+        std::string url;
+        bool asImage = false;
+        Callback done;
+        size_t maxBody = 0;
+        std::weak_ptr<FetchHttp*> owner;
+    };
     // Hands a finished transfer to the next Poll (from the browser's callback).
     void Deliver(std::unique_ptr<Request> request, HttpResult result);
 

@@ -8,13 +8,6 @@
 
 namespace engine {
 
-struct FetchHttp::Request {
-    std::string url;
-    bool asImage = false;
-    Callback done;
-    size_t maxBody = 0;
-    std::weak_ptr<FetchHttp*> owner;
-};
 
 namespace {
 

@@ -27,6 +27,10 @@ list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/app/mainWeb\\.cpp$")
 # Exceptions are off by default in emscripten (a throw aborts); the game catches
 # some (JSON parsing), so they are on everywhere.
 add_compile_options(-fexceptions)
+# Emscripten 3.1.6 comes with clang 14: it takes the coroutine types of the
+# compatibility header below from std::experimental and warns that later
+# versions will not.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 # <coroutine> under its C++20 name for emscripten's libc++.
 include_directories(BEFORE ${CMAKE_SOURCE_DIR}/src/platform/webcompat)
