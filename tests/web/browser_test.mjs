@@ -46,7 +46,9 @@ function check(condition, message) {
 
 async function automation(page, line) {
   const out = await page.evaluate((l) => Module.ccall("klondike_automation", "string", ["string"], [l]), line);
-  return out.trim().split("\n").filter(Boolean).map((s) => JSON.parse(s))[0];
+  const first = out.trim().split("\n")[0] || "";
+  if (!first.startsWith("{")) throw new Error(`"${line}" answered: ${out.trim()}`);
+  return JSON.parse(first);
 }
 const dump = (page) => automation(page, "dump");
 // A node's rectangle in CSS pixels (the hook answers in drawable pixels).
@@ -72,6 +74,18 @@ async function settle(page, what = "the table to settle", timeout = 20000) {
     await page.waitForTimeout(150);
   }
   throw new Error(`timed out waiting for ${what}`);
+}
+
+// The bottom panel hides itself after a few seconds; its arrow brings it back.
+async function tapControl(page, name) {
+  let r = await rect(page, name);
+  if (r.y + r.h > page.viewportSize().height) {
+    const arrow = await rect(page, "SettingsArrow");
+    await page.touchscreen.tap(arrow.cx, arrow.cy);
+    await settle(page, "the bottom panel");
+    r = await rect(page, name);
+  }
+  await page.touchscreen.tap(r.cx, r.cy);
 }
 
 async function openGame(page, url) {
@@ -177,8 +191,11 @@ try {
 
   await step("the deal settles: 28 cards in seven columns, 24 in the stock, in portrait", async () => {
     const started = Date.now();
-    d = await openGame(page, `${base}?seed=${SEED}`);
-    console.log(`     dealt table after ${Date.now() - started} ms`);
+    await page.goto(`${base}?seed=${SEED}`);
+    await page.waitForFunction(() => document.body.dataset.state === "running", null, { timeout: 60000 });
+    const running = Date.now() - started;
+    d = await settle(page, "the deal");
+    console.log(`     game running after ${running} ms, dealt table at rest after ${Date.now() - started} ms`);
     check(JSON.stringify(d.tableau.map((c) => c.length)) === "[1,2,3,4,5,6,7]", `columns ${d.tableau.map((c) => c.length)}`);
     check(d.stock.length === 24 && d.waste.length === 0, `stock ${d.stock.length}, waste ${d.waste.length}`);
     check(d.portrait, "not in portrait");
@@ -227,8 +244,7 @@ try {
 
   await step("the options panel opens by touch; a switch changed there survives a reload", async () => {
     
-    const options = await rect(page, "OptionsBtn");
-    await page.touchscreen.tap(options.cx, options.cy);
+    await tapControl(page, "OptionsBtn");
     const opened = await settle(page, "the options panel");
     check(opened.visible.includes("OptionsPanel"), `shown: ${opened.visible}`);
     await screenshot(page, "4-options");
@@ -252,9 +268,10 @@ try {
     await page.waitForTimeout(1500);
     const turned = await settle(page, "the landscape arrangement");
     check(!turned.portrait, "still in portrait");
+    // Landscape puts the stock to the right of the columns (portrait: above them).
     const stock = await rect(page, "Stock");
     const column7 = await rect(page, "Tableau7");
-    check(column7.cx > stock.cx || column7.cy > stock.cy, "the piles kept the portrait places");
+    check(stock.x > column7.x + column7.w, `the stock (${stock.x | 0}) is not right of the columns (${column7.x + column7.w | 0})`);
     check(stock.x >= 0 && stock.x + stock.w <= PHONE.height && stock.y >= 0, `the stock is off screen: ${JSON.stringify(stock)}`);
     await checkShot(page, "5-landscape", turned.tableau.map((c) => c[c.length - 1]));
   });
@@ -271,9 +288,10 @@ try {
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready, null, { timeout: 10000 });
     await page.evaluate(() => navigator.serviceWorker.ready);
     await context.setOffline(true);
+    const served = server.requests();
     const offline = await openGame(page, `${base}?seed=${SEED}`);
     check(offline.tableau.flat().length === 28, "no deal offline");
-    check(await page.evaluate(() => navigator.onLine === false), "the page thinks it is online");
+    check(server.requests() === served, `${server.requests() - served} requests reached the server while offline`);
     await context.setOffline(false);
   });
   await context.close();
@@ -304,9 +322,9 @@ try {
     page.on("console", (m) => { if (m.text().includes("storage unavailable")) warnings.push(m.text()); });
     const dealt = await openGame(page, `${base}?seed=${SEED}`);
     check(await page.isVisible("#notice"), "no notice");
-    const toggle = await rect(page, "OptionsBtn");
-    await page.touchscreen.tap(toggle.cx, toggle.cy);
-    await settle(page, "the options panel");
+    await tapControl(page, "OptionsBtn");
+    const opened = await settle(page, "the options panel");
+    check(opened.visible.includes("OptionsPanel"), `shown: ${opened.visible}`);
     const sound = await rect(page, "TimeMoveToggle");
     await page.touchscreen.tap(sound.cx, sound.cy);
     await settle(page, "the switch");

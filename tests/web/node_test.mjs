@@ -36,6 +36,11 @@ function run(kind, scriptFile, options, folder) {
   return { status: r.status, out, err: r.stderr, shot };
 }
 
+// The same picture: every pixel within a few levels. The native SDL blits
+// scaled images with SIMD code that rounds differently from the portable code
+// the web build runs (seen: up to 3 levels, in the table's gradient), while a
+// card, a label or a pile out of place differs by far more.
+const kTolerance = 4;
 function samePicture(a, b) {
   let pa, pb;
   try {
@@ -44,11 +49,11 @@ function samePicture(a, b) {
   } catch {
     return true;  // the script drew no picture
   }
-  if (pa.width !== pb.width || pa.height !== pb.height) return false;
+  if (pa.width !== pb.width || pa.height !== pb.height) return `${pa.width}x${pa.height} vs ${pb.width}x${pb.height}`;
   for (let y = 0; y < pa.height; ++y)
     for (let x = 0; x < pa.width; ++x) {
       const ca = pa.at(x, y), cb = pb.at(x, y);
-      if (ca[0] !== cb[0] || ca[1] !== cb[1] || ca[2] !== cb[2]) return `first difference at ${x},${y}: ${ca} vs ${cb}`;
+      if (ca.some((v, i) => Math.abs(v - cb[i]) > kTolerance)) return `at ${x},${y}: ${ca} vs ${cb}`;
     }
   return true;
 }
@@ -81,7 +86,7 @@ for (const name of scripts) {
     ++passed;
     console.log(`ok   ${name} (${a.length - 1} lines equal)`);
   }
-  rmSync(folder, { recursive: true, force: true });
+  if (!process.env.KLONDIKE_KEEP) rmSync(folder, { recursive: true, force: true }); else console.log(folder);
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

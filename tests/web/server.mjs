@@ -11,7 +11,9 @@ const TYPES = {
 
 export function startServer(root) {
   const failing = new Set();
+  let requests = 0;
   const server = createServer((req, res) => {
+    ++requests;
     const url = new URL(req.url, "http://127.0.0.1");
     let file = decodeURIComponent(url.pathname).replace(/^\/+/, "") || "index.html";
     if (failing.delete(path.basename(file))) {
@@ -34,6 +36,7 @@ export function startServer(root) {
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({
     port: server.address().port,
     failNext(name) { failing.add(name); },
+    requests() { return requests; },
     close() { server.close(); },
   })));
 }

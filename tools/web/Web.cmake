@@ -67,16 +67,18 @@ function(klondike_web_targets)
 
   # Node: real files through NODERAWFS; the fonts are found through KLONDIKE_FONTS.
   target_link_options(klondike PRIVATE ${common} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
-    --pre-js ${CMAKE_SOURCE_DIR}/web/node-pre.js)
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node-pre.js")
   set_target_properties(klondike PROPERTIES SUFFIX ".js")
 
   set(web ${CMAKE_SOURCE_DIR}/web)
   add_executable(klondike_web src/app/mainWeb.cpp)
   target_link_libraries(klondike_web PRIVATE klondike_game)
-  target_link_options(klondike_web PRIVATE ${common} -sENVIRONMENT=web -lidbfs.js
+  # MINIFY_HTML=0: the minifier is a node package Debian does not ship.
+  target_link_options(klondike_web PRIVATE ${common} -sENVIRONMENT=web -lidbfs.js -sMINIFY_HTML=0
     -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString]
-    --shell-file ${web}/shell.html --pre-js ${web}/page-pre.js
-    --preload-file ${KLONDIKE_WEB_ASSETS}@/assets --preload-file ${KLONDIKE_WEB_FONTS}@/fonts)
+    "SHELL:--shell-file ${web}/shell.html" "SHELL:--pre-js ${web}/page-pre.js"
+    # SHELL: keeps each pair whole (CMake would merge the repeated flag).
+    "SHELL:--preload-file ${KLONDIKE_WEB_ASSETS}@/assets" "SHELL:--preload-file ${KLONDIKE_WEB_FONTS}@/fonts")
   set_target_properties(klondike_web PROPERTIES SUFFIX ".html"
     LINK_DEPENDS "${web}/shell.html;${web}/page-pre.js")
 endfunction()
