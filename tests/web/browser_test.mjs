@@ -312,6 +312,21 @@ try {
     await context.close();
   });
 
+  await step("Quit in the exit pop-up goes back to the page the player came from", async () => {
+    const context = await browser.newContext({ ...phone, serviceWorkers: "block" });
+    const page = await context.newPage();
+    const before = `${base}manifest.webmanifest`;
+    await page.goto(before);
+    await openGame(page, `${base}?seed=${SEED}`);
+    await tapControl(page, "ExitBtn");
+    const asked = await settle(page, "the exit pop-up");
+    check(asked.visible.includes("ExitPopup"), `shown: ${asked.visible}`);
+    const quit = await rect(page, "ExitQuitBtn");
+    await page.touchscreen.tap(quit.cx, quit.cy);
+    await page.waitForURL(before, { timeout: 10000 });
+    await context.close();
+  });
+
   await step("without storage (private mode) the game plays on and says so once", async () => {
     const context = await browser.newContext({ ...phone, serviceWorkers: "block" });
     await context.addInitScript(() => {
