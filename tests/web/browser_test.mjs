@@ -50,7 +50,14 @@ async function automation(page, line) {
   if (!first.startsWith("{")) throw new Error(`"${line}" answered: ${out.trim()}`);
   return JSON.parse(first);
 }
-const dump = (page) => automation(page, "dump");
+// Every log line a page's game wrote, gathered from the dumps (each dump
+// hands over the lines written since the one before).
+const logs = new WeakMap();
+async function dump(page) {
+  const d = await automation(page, "dump");
+  logs.set(page, [...(logs.get(page) || []), ...d.log]);
+  return d;
+}
 // A node's rectangle in CSS pixels (the hook answers in drawable pixels).
 async function rect(page, target) {
   const r = await automation(page, `rect ${target}`);
@@ -176,7 +183,8 @@ function findColumnMove(d) {
 
 const server = await startServer(site);
 const base = `http://127.0.0.1:${server.port}/`;
-const args = ["--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic",
+// Names other than 127.0.0.1 resolve nowhere: nothing leaves the machine.
+const args = ["--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic",
   "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"];
 const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args });
 const phone = { viewport: PHONE, deviceScaleFactor: DPR, hasTouch: true, isMobile: true };
@@ -199,6 +207,12 @@ try {
     check(JSON.stringify(d.tableau.map((c) => c.length)) === "[1,2,3,4,5,6,7]", `columns ${d.tableau.map((c) => c.length)}`);
     check(d.stock.length === 24 && d.waste.length === 0, `stock ${d.stock.length}, waste ${d.waste.length}`);
     check(d.portrait, "not in portrait");
+    // The catalogue request went out through the browser's fetch and its
+    // failure (no network beyond loopback) came back to the game's main loop.
+    await page.waitForTimeout(1000);
+    await dump(page);
+    const log = logs.get(page);
+    check(log.includes("Requesting data") && log.some((l) => l.startsWith("Error: ")), `log: ${log.join(" | ")}`);
     d.tableau.forEach((c, i) => check(faceUp(c[c.length - 1]) && c.slice(0, -1).every((x) => !faceUp(x)), `column ${i + 1}: ${c}`));
     await checkShot(page, "1-dealt", d.tableau.map((c) => c[c.length - 1]));
   });
@@ -276,9 +290,12 @@ try {
     await checkShot(page, "5-landscape", turned.tableau.map((c) => c[c.length - 1]));
   });
 
-  await step("the page never scrolled or zoomed under the game, and threw nothing", async () => {
-    const view = await page.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport.scale }));
+  await step("the page never scrolled or zoomed under the game, draws at the device pixel ratio, and threw nothing", async () => {
+    const view = await page.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport.scale,
+      canvas: [Module.canvas.width, Module.canvas.height], css: [innerWidth, innerHeight] }));
     check(view.x === 0 && view.y === 0 && view.scale === 1, `page moved: ${JSON.stringify(view)}`);
+    // The canvas holds the device's pixels, not the CSS pixels: sharp cards.
+    check(view.canvas[0] === view.css[0] * DPR && view.canvas[1] === view.css[1] * DPR, `canvas ${view.canvas} for ${view.css}`);
     check(errors.length === 0, `page errors: ${errors.join("; ")}`);
   });
 

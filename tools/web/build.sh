@@ -55,7 +55,9 @@ if [[ ! -f "$web_build/CMakeCache.txt" ]]; then
 else
     cmake "$web_build" -DKLONDIKE_WEB_PREFIX="$prefix" >&2
 fi
-cmake --build "$web_build" -j "${KLONDIKE_WEB_JOBS:-4}" >&2
+jobs=${KLONDIKE_WEB_JOBS:-$(nproc)}
+((jobs > 8)) && jobs=8
+cmake --build "$web_build" -j "$jobs" >&2
 
 # The site: the page under its usual name, the manifest, the service
 # worker (told the build's name, so a new build replaces the old offline
