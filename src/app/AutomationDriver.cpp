@@ -1,7 +1,9 @@
 #include "app/AutomationDriver.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -47,9 +49,14 @@ std::optional<long long> ParseInt(const std::string& s) {
 }
 
 std::optional<double> ParseNumber(const std::string& s) {
-    double value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+    // strtod, as not every standard library has a floating-point from_chars;
+    // the forms from_chars would refuse (a leading '+' or space, hex) are refused first.
+    if (s.empty() || s[0] == '+' || std::isspace(static_cast<unsigned char>(s[0])) ||
+        s.find_first_of("xX") != std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    double value = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

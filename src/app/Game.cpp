@@ -363,4 +363,18 @@ int Game::RunWindowed() {
     return 0;
 }
 
+
+bool Game::Busy() const { return shell_ ? shell_->loop().Busy() : scene_->WantsNextFrame(); }
+
+bool Game::StepWindowed(double now) {
+    if (!shell_) return false;
+    stepNow_ = now;
+    if (!stepClock_) {
+        // The caller's clock (the browser's frame time) drives the turns from now on.
+        stepClock_ = true;
+        shell_->UseClock([this] { return stepNow_; });
+    }
+    return shell_->StepWithoutWaiting();
+}
+
 }  // namespace klondike

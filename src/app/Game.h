@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,14 @@ public:
     void Idle(double seconds);
     // Windowed: the main loop until the window closes or the game quits; the exit status.
     int RunWindowed();
+    // Windowed, one turn that never waits (a browser calls it once per display
+    // frame): handles the queued events, then runs the frames the time since
+    // the last run asks for, unless nothing moves and nothing is due yet.
+    // now: seconds on any steady clock. False once the game asks to end.
+    bool StepWindowed(double now);
+    // Something moves (a tween or routine wants the next frame, the pointer is
+    // held or its events wait): frames are wanted at the display's rate.
+    bool Busy() const;
 
     // Presses the active, interactable button or toggle of that name, as a tap
     // would; false when there is none or it does not take input now.
@@ -137,6 +146,9 @@ private:
     bool inputAfterIdle_ = false;
     // Keys pressed since the last input phase, handled in it.
     std::vector<Key> pendingKeys_;
+    // StepWindowed's clock: the time its caller gave last.
+    double stepNow_ = 0.0;
+    bool stepClock_ = false;
 };
 
 }  // namespace klondike

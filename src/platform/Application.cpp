@@ -1,16 +1,10 @@
 #include "platform/Application.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
 #include "platform/Log.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -31,8 +25,6 @@ bool HasControlCharacter(const std::string& url) {
 
 }  // namespace
 
-Application::~Application() { ReapChildren(); }
-
 bool Application::IsAllowedUrl(const std::string& url) {
     std::string scheme = LowerScheme(url);
     bool known = scheme == "http" || scheme == "https" || scheme == "market";
@@ -49,35 +41,6 @@ bool Application::OpenURL(const std::string& url) {
     if (!recordOnly_ && !Spawn(url)) return false;
     openedUrls_.push_back(url);
     return true;
-}
-
-// The link goes to the opener as one argument of an argument list; no shell
-// ever sees it, so quotes, ';' or '$(...)' in a link are plain characters.
-bool Application::Spawn(const std::string& url) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The headless driver may read its script from stdin; the opener must not
-    // consume it.
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::vector<char> program(opener_.begin(), opener_.end());
-    program.push_back('\0');
-    std::vector<char> link(url.begin(), url.end());
-    link.push_back('\0');
-    char* argv[] = {program.data(), link.data(), nullptr};
-    pid_t pid = 0;
-    int error = posix_spawnp(&pid, program.data(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        Log::Error(kOpenFailedLine);
-        Log::Info("Application: " + opener_ + ": " + std::strerror(error));
-        return false;
-    }
-    children_.push_back(pid);
-    return true;
-}
-
-void Application::ReapChildren() {
-    std::erase_if(children_, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 int Application::AddPauseListener(PauseListener listener) {

@@ -25,6 +25,8 @@ public:
     // Asks the main loop to end after the current frame.
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // Withdraws the request: a page cannot end itself, so the web build stays.
+    void CancelQuit() { quitRequested_ = false; }
 
     // Opens an http:, https: or market: link with the desktop's opener; other
     // schemes are refused and logged. Does not wait for the opener. False when

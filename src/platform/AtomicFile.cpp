@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/FolderSync.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -28,14 +29,6 @@ bool WriteFully(int fd, std::string_view data) {
         done += size_t(n);
     }
     return true;
-}
-
-bool SyncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 // Writes data into a fresh temp file beside path and makes it durable.
@@ -87,7 +80,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view data) {
     // Without this the rename itself may be lost in a crash even though the
     // data blocks are on disk; the new file is in place either way, so a
     // failure here is only reported.
-    if (!SyncFolder(FolderOf(path))) LogFailure("folder fsync", path, errno);
+    if (!FolderSync::Sync(FolderOf(path))) LogFailure("folder fsync", path, errno);
     return true;
 }
 

@@ -75,16 +75,6 @@ void Configure(CURL* easy, const std::string& url, const CurlHttp::Settings& s, 
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
 }
 
-void DecodeImage(HttpResult& result) {
-    std::vector<uint8_t> bytes(result.text.begin(), result.text.end());
-    std::string why;
-    result.image = Images::TryDecode(bytes, why);
-    if (!result.image) {
-        result.isNetworkError = true;
-        result.error = "image decode failed: " + why;
-    }
-}
-
 }  // namespace
 
 CurlHttp::CurlHttp() : CurlHttp(Settings{}) {}
@@ -183,7 +173,7 @@ HttpResult CurlHttp::Perform(void* handle, const Request& request) {
     }
     // A cut-off body is not a response anyone should read.
     if (!result.isNetworkError) result.text = std::move(transfer.body);
-    if (request.asImage && !result.isNetworkError && !result.isHttpError) DecodeImage(result);
+    if (request.asImage && !result.isNetworkError && !result.isHttpError) DecodeImageBody(result);
     return result;
 }
 

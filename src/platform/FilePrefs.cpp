@@ -16,8 +16,10 @@ namespace {
 // Moves from to to unless to exists. RENAME_NOREPLACE makes the check and
 // the move one step; filesystems without it get the check-then-rename.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE  // glibc; the web's libc has no renameat2
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
     struct stat st;
     if (::lstat(to.c_str(), &st) == 0) {
         errno = EEXIST;

@@ -1,24 +1,6 @@
 #include "platform/FontFinder.h"
 
-#include <fontconfig/fontconfig.h>
-
 namespace engine {
-
-std::string FontFinder::Find(const std::string& pattern) {
-    FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!query) return {};
-    FcConfigSubstitute(nullptr, query, FcMatchPattern);
-    FcDefaultSubstitute(query);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, query, &result);
-    std::string path;
-    FcChar8* file = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-        path = reinterpret_cast<const char*>(file);
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(query);
-    return path;
-}
 
 // Looked up once: fontconfig's first query reads its whole cache.
 const std::string& FontFinder::Regular() {

@@ -1,6 +1,8 @@
 #include "platform/Http.h"
 
-#include "platform/CurlHttp.h"
+#include <vector>
+
+#include "platform/Images.h"
 
 namespace engine {
 namespace {
@@ -9,11 +11,19 @@ Http* current = nullptr;
 
 Http& Http::Current() {
     if (current) return *current;
-    // Its worker starts with the first request, so an unused default costs nothing.
-    static CurlHttp defaultHttp;
-    return defaultHttp;
+    return Default();
 }
 
 void Http::SetCurrent(Http* http) { current = http; }
+
+void Http::DecodeImageBody(HttpResult& result) {
+    std::vector<uint8_t> bytes(result.text.begin(), result.text.end());
+    std::string why;
+    result.image = Images::TryDecode(bytes, why);
+    if (!result.image) {
+        result.isNetworkError = true;
+        result.error = "image decode failed: " + why;
+    }
+}
 
 }  // namespace engine

@@ -26,6 +26,14 @@ public:
     static Http& Current();
     // Makes http the current one (not owned); nullptr restores the default.
     static void SetCurrent(Http* http);
+
+    // For an image request: decodes result.text into result.image; a body
+    // that is no image makes the result a network error.
+    static void DecodeImageBody(HttpResult& result);
+
+private:
+    // The platform's real client (HttpDefault.cpp: libcurl; HttpDefaultWeb.cpp: the browser's fetch).
+    static Http& Default();
 };
 
 }  // namespace engine

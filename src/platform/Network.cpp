@@ -9,14 +9,7 @@ namespace {
 Network* current = nullptr;
 }  // namespace
 
-bool Network::IsReachable() const {
-    if (forcedOffline_) return false;
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0) return false;
-    bool up = AnyInterfaceUp(list);
-    ::freeifaddrs(list);
-    return up;
-}
+bool Network::IsReachable() const { return !forcedOffline_ && SystemReachable(); }
 
 bool Network::AnyInterfaceUp(const ifaddrs* list) {
     for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {

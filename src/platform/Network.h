@@ -5,7 +5,8 @@ struct ifaddrs;
 namespace engine {
 
 // Whether the internet could be reached: some network interface other than
-// loopback is up with an address. A setting (the --offline option) forces it off.
+// loopback is up with an address (in a browser: navigator.onLine). A setting
+// (the --offline option) forces it off.
 class Network {
 public:
     virtual ~Network() = default;
@@ -23,6 +24,9 @@ public:
     static void SetCurrent(Network* network);
 
 private:
+    // What the system says (NetworkProbe.cpp: the interfaces; NetworkProbeWeb.cpp: the browser).
+    static bool SystemReachable();
+
     bool forcedOffline_ = false;
 };
 

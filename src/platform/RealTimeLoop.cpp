@@ -82,6 +82,20 @@ void RealTimeLoop::Run() {
     }
 }
 
+bool RealTimeLoop::StepWithoutWaiting() {
+    if (ShouldQuit()) return false;
+    host_.PollEvents();
+    if (Busy() || DueNow(host_.Now() - lastFrame_)) {
+        Advance();
+        Draw();
+    } else {
+        slept_ = true;
+    }
+    return !ShouldQuit();
+}
+
+void RealTimeLoop::RestartClock() { lastFrame_ = host_.Now() - host_.RefreshInterval(); }
+
 bool RealTimeLoop::Sleep() {
     host_.PollEvents();
     if (Busy() || DueNow(host_.Now() - lastFrame_)) return true;

@@ -61,6 +61,14 @@ public:
     bool Step();
     // Steps until it should stop.
     void Run();
+    // One turn that never waits, for a caller that owns the loop and comes
+    // back at the next display frame (a browser): a turn in which nothing
+    // moves and nothing is due runs no frame and counts as slept.
+    bool StepWithoutWaiting();
+    // The host's clock changed: the next frame counts from now.
+    void RestartClock();
+    // Something moves, input waits or the picture must be drawn again.
+    bool Busy() const;
 
     // The halves of a turn, for hosts that drive them one by one.
     // Sleeps while nothing moves; true when a frame is wanted now.
@@ -92,7 +100,6 @@ public:
     static constexpr double kMaxSleep = 0.5;
 
 private:
-    bool Busy() const;
     std::optional<double> NextDue() const;
     bool DueNow(double since) const;
     void CatchUp(double seconds);

@@ -16,7 +16,13 @@ Shell::Shell(Window& window, FrameLoop& loop)
 
 Shell::~Shell() = default;
 
+void Shell::UseClock(std::function<double()> now) {
+    clock_ = std::move(now);
+    loop_.RestartClock();
+}
+
 double Shell::Now() {
+    if (clock_) return clock_();
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 

@@ -29,11 +29,16 @@ public:
     bool Step() { return loop_.Step(); }
     // Steps until the window closes or the game quits.
     void Run() { loop_.Run(); }
+    // One turn that never waits (a browser owns the main loop).
+    bool StepWithoutWaiting() { return loop_.StepWithoutWaiting(); }
+    // Seconds from this clock instead of the steady clock (the caller's frame times).
+    void UseClock(std::function<double()> now);
     // Makes the sleeping loop run a frame; safe from any thread.
     static void Wake() { RealTimeLoop::Wake(); }
 
     const RealTimeLoop::Stats& stats() const { return loop_.stats(); }
     RealTimeLoop& loop() { return loop_; }
+    const RealTimeLoop& loop() const { return loop_; }
 
 private:
     double Now() override;
@@ -48,6 +53,7 @@ private:
 
     Window& window_;
     double interval_;
+    std::function<double()> clock_;
     RealTimeLoop loop_;
 };
 

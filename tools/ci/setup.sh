@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in packages.txt that are not there yet
-# (through sudo when not root), then configures the build folder given as $1
-# once. Shared by ./play, ./check and .ci/run.
+# Installs the Debian packages listed in packages.txt (and in the files
+# KLONDIKE_EXTRA_PACKAGES names, e.g. the web build's list) that are not there
+# yet (through sudo when not root), then configures the build folder given as
+# $1 once. Shared by ./play, ./check, .ci/run and tools/web/build.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
@@ -9,7 +10,7 @@ missing=()
 while read -r pkg; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done < "$root/packages.txt"
+done < <(cat "$root/packages.txt" ${KLONDIKE_EXTRA_PACKAGES:-})
 
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds the game for the web: the libraries (cached, build-deps.sh), the
+# generated art (the desktop build's asset tool), the label fonts cut to the
+# characters the game draws, then the page and the node program. The page ends
+# up in build-web/site/ (index.html and what it loads), the node program in
+# build-web/klondike.js. Prints the site folder on its last line.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+here="$root/tools/web"
+web_build=${KLONDIKE_WEB_BUILD:-$root/build-web}
+log() { echo "[web] $*" >&2; }
+
+# Emscripten's optimiser imports acorn from Debian's node modules.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# The packages (the desktop's and the web's), and the generated art, made by
+# the desktop build's tool.
+KLONDIKE_EXTRA_PACKAGES="$here/packages.txt" "$root/tools/ci/setup.sh" "$root/build" >&2
+cmake --build "$root/build" --target klondike_assets >&2
+assets="$root/build/assets"
+
+# The libraries.
+prefix=$("$here/build-deps.sh" | tail -1)
+
+# The label fonts, cut to what the game can draw: ASCII, Latin-1 and every
+# other character its sources hold (suits, the rupee sign, arrows …).
+fonts="$web_build/fonts"
+mkdir -p "$fonts"
+chars="$web_build/font-chars.txt"
+{
+    printf ' !"#$%%&'"'"'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~'
+    python3 -c 'print("".join(chr(c) for c in range(0xA0, 0x100)))'
+    grep -rhoP '[^\x00-\x7F]' "$root/src" | sort -u | tr -d '\n'
+} >"$chars"
+for face in DejaVuSans DejaVuSans-Bold; do
+    pattern="DejaVu Sans"
+    [[ "$face" == *Bold ]] && pattern="DejaVu Sans:bold"
+    source=$(fc-match -f '%{file}' "$pattern")
+    if [[ "$chars" -nt "$fonts/$face.ttf" || "$source" -nt "$fonts/$face.ttf" ]]; then
+        if command -v pyftsubset >/dev/null; then
+            pyftsubset "$source" --text-file="$chars" --output-file="$fonts/$face.ttf" --no-hinting
+        else
+            log "pyftsubset missing: the whole $face goes in"
+            cp "$source" "$fonts/$face.ttf"
+        fi
+    fi
+done
+
+# The page and the node program.
+export KLONDIKE_WEB_PREFIX="$prefix" KLONDIKE_WEB_ASSETS="$assets" KLONDIKE_WEB_FONTS="$fonts"
+if [[ ! -f "$web_build/CMakeCache.txt" ]]; then
+    cmake --preset web -S "$root" -B "$web_build" >&2 ||
+        emcmake cmake -S "$root" -B "$web_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DKLONDIKE_WEB_PREFIX="$prefix" -DKLONDIKE_WEB_ASSETS="$assets" -DKLONDIKE_WEB_FONTS="$fonts" >&2
+else
+    cmake "$web_build" -DKLONDIKE_WEB_PREFIX="$prefix" >&2
+fi
+jobs=${KLONDIKE_WEB_JOBS:-$(nproc)}
+((jobs > 8)) && jobs=8
+cmake --build "$web_build" -j "$jobs" >&2
+
+# The site: the page under its usual name, the manifest, the service
+# worker (told the build's name, so a new build replaces the old offline
+# copy) and the icons.
+site="$web_build/site"
+mkdir -p "$site"
+cp "$web_build/klondike_web.html" "$site/index.html"
+cp "$web_build/klondike_web.js" "$web_build/klondike_web.wasm" "$web_build/klondike_web.data" "$site/"
+cp "$root/web/manifest.webmanifest" "$site/"
+version=$(cat "$site/index.html" "$site/klondike_web.js" "$site/klondike_web.wasm" "$site/klondike_web.data" |
+    sha256sum | cut -c1-12)
+sed "s/@BUILD@/$version/" "$root/web/sw.js" >"$site/sw.js"
+for size in 192 512; do
+    [[ -f "$site/icon-$size.png" ]] ||
+        convert "$assets/backs/back1.png" -resize "${size}x${size}" -background "#0e6b34" -gravity center \
+            -extent "${size}x${size}" "$site/icon-$size.png"
+done
+log "site: $site"
+echo "$site"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the web version (tools/web/build.sh) and runs its two tests: the page
+# in headless Chromium, and the node build against the native binary.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+site=$("$root/tools/web/build.sh" | tail -1)
+# playwright-core drives the machine's chromium; it never downloads a browser.
+(cd "$root/tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+cmake --build "$root/build" --target klondike
+status=0
+node "$root/tests/web/node_test.mjs" "$root/build" "$(dirname "$site")" || status=1
+node "$root/tests/web/browser_test.mjs" "$site" || status=1
+exit $status
