@@ -10,7 +10,8 @@
 // input replays the same way alone.
 //
 // Checks: nothing crashes, every printed line is JSON, and a refused line
-// stops the script with one message naming it.
+// gives one message naming it (the fuzzer then goes on with the next line,
+// where the program would stop: random input refuses lines often).
 //
 // Kept out of the fuzzer's reach: `shot` (it writes a picture to any path
 // the input names) and long waits (frames beyond 16 a command, `wait` over
@@ -230,6 +231,12 @@ private:
 
 }  // namespace
 
+// ASan holds 256 MB of freed memory by default to catch late uses of it;
+// each input frees a whole game scene, so the process grew by that much and
+// more over a run. 32 MB still holds the last few inputs' frees, which is
+// where a use after free within one input lands.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Session session;
     klondike::Game& game = session.Fresh();
@@ -238,27 +245,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Bytes in(data, size);
     Budget budget;
-    bool refused = false;
     for (size_t lines = 0; lines < kMaxLines && !in.AtEnd(); ++lines) {
         std::string line = NextLine(in, budget);
         if (line.empty()) continue;
-        if (!driver.RunLine(line)) {
-            refused = !driver.quitRequested();
-            break;
-        }
+        bool ran = driver.RunLine(line);
+        if (driver.quitRequested()) break;
+        // A refused line: one message, naming the line. The program would
+        // stop here; the fuzzer goes on with the same game, so that a random
+        // tap on a covered card does not end every long script early.
+        std::string message = err.str();
+        if (!ran)
+            Check(message.rfind("klondike: script line ", 0) == 0 && message.find('\n') == message.size() - 1);
+        else
+            Check(message.empty());
+        err.str("");
         // A quit the game asks for itself (its exit button, offline) is only
-        // a flag headless: the lines after it still run, as the driver's own
-        // loop would not, so that inputs past it are not wasted.
+        // a flag headless: the lines after it still run.
     }
 
     // Whatever the script printed reads back as JSON, a line each.
     std::istringstream printed(out.str());
     for (std::string line; std::getline(printed, line);) Check(nlohmann::json::accept(line));
-    // A refused line: one message, naming the line; otherwise none.
-    std::string message = err.str();
-    if (refused)
-        Check(message.rfind("klondike: script line ", 0) == 0 && message.find('\n') == message.size() - 1);
-    else
-        Check(message.empty());
     return 0;
 }

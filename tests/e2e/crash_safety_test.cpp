@@ -36,6 +36,16 @@ std::vector<std::string> TempFiles(const std::string& folder) {
     return temps;
 }
 
+// Waits (up to 20 s) until the run has printed count lines.
+bool WaitForLines(const Klondike::Process& p, size_t count) {
+    for (int waited = 0; waited < 20000; ++waited) {
+        std::string out = ReadFile(p.outFile);
+        if (size_t(std::count(out.begin(), out.end(), '\n')) >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 int KillCount() {
     const char* given = std::getenv("KLONDIKE_CRASH_KILLS");
     int count = given ? std::atoi(given) : 0;
@@ -54,8 +64,9 @@ TEST(CrashSafetyE2E, KilledAtRandomMomentsThePreferencesFileIsAlwaysWhole) {
                   {"isclickon", "true"}, {"isWinningDeal", "false"}, {"card_Face", 2}, {"card_Back", 1},
                   {"bg", 3},            {"CardFace", "2,"}, {"CardBack", "1,"},  {"Background", "3,"}};
     game.WritePrefs(state);
-    // "prefs" first: its line shows that the start has read the file.
-    std::string loop = "prefs\nsettle\npress SettingsArrow\nframes 12\npress OptionsBtn\nframes 15\n";
+    // "prefs" first: its line shows that the start has read the file; the
+    // second shows that the switches are in reach and the changes begin.
+    std::string loop = "prefs\nsettle\npress SettingsArrow\nframes 12\npress OptionsBtn\nframes 15\nprefs\n";
     for (int i = 0; i < 1000; ++i) loop += "press " + kToggles[size_t(i) % kToggles.size()] + "\n";
     std::string scriptFile = game.temp() / "loop.txt";
     std::ofstream(scriptFile) << loop;
@@ -63,7 +74,7 @@ TEST(CrashSafetyE2E, KilledAtRandomMomentsThePreferencesFileIsAlwaysWhole) {
                                         "--assets",   KLONDIKE_ASSETS, "--seed", "1"};
 
     std::mt19937 random(12);
-    std::uniform_int_distribution<int> delayMicros(0, 150000);
+    std::uniform_int_distribution<int> delayMicros(0, 100000);
     std::vector<std::string> leftovers;
     int changed = 0, tornSaves = 0;
     const int kills = KillCount();
@@ -71,13 +82,9 @@ TEST(CrashSafetyE2E, KilledAtRandomMomentsThePreferencesFileIsAlwaysWhole) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         Klondike::Process p = game.Spawn(args);
         // Until the first line is out: the start has loaded the preferences.
-        bool started = false;
-        for (int waited = 0; waited < 20000 && !started; ++waited) {
-            started = ReadFile(p.outFile).find('\n') != std::string::npos;
-            if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(started) << ReadFile(p.errFile);
+        ASSERT_TRUE(WaitForLines(p, 1)) << ReadFile(p.errFile);
         for (const std::string& old : leftovers) EXPECT_FALSE(fs::exists(old)) << old << " survived the start";
+        ASSERT_TRUE(WaitForLines(p, 2)) << ReadFile(p.errFile);
 
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ::kill(p.pid, SIGKILL);
@@ -98,7 +105,7 @@ TEST(CrashSafetyE2E, KilledAtRandomMomentsThePreferencesFileIsAlwaysWhole) {
     }
     // The kills did land while the game was saving, and between saves.
     if (kills >= 50) {
-        EXPECT_GT(changed, kills / 4);
+        EXPECT_GT(changed, kills / 4) << "the kills came before the changes";
         EXPECT_GT(tornSaves, 0) << "no kill interrupted a save";
     }
     RunResult last = game.Run("prefs\n");
