@@ -70,7 +70,7 @@ public:
 
     void LoadAd(const AdRequest&, const std::string& adUnitId) override {
         ++core_->journal.videoLoads;
-        core_->journal.videoUnits.push_back(adUnitId);
+        core_->journal.Record(core_->journal.videoUnits, adUnitId);
         PostLoad(*core_, shared_from_this(), loaded_);
     }
     bool IsLoaded() const override { return loaded_; }
@@ -96,6 +96,11 @@ private:
 
 }  // namespace
 
+void HeadlessAds::Journal::Record(std::vector<std::string>& list, const std::string& entry) {
+    if (list.size() >= kMaxRecorded) list.erase(list.begin(), list.begin() + kMaxRecorded / 2);
+    list.push_back(entry);
+}
+
 HeadlessAds::HeadlessAds() : core_(std::make_shared<Core>()), video_(std::make_shared<Video>(core_)) {
     core_->owner = this;
 }
@@ -105,10 +110,10 @@ HeadlessAds::~HeadlessAds() {
     core_->queue.Clear();
 }
 
-void HeadlessAds::Initialize(const std::string& appId) { core_->journal.initialised.push_back(appId); }
+void HeadlessAds::Initialize(const std::string& appId) { core_->journal.Record(core_->journal.initialised, appId); }
 
 std::shared_ptr<InterstitialAd> HeadlessAds::MakeInterstitial(const std::string& adUnitId) {
-    core_->journal.interstitialUnits.push_back(adUnitId);
+    core_->journal.Record(core_->journal.interstitialUnits, adUnitId);
     return std::make_shared<Interstitial>(core_);
 }
 

@@ -34,11 +34,14 @@ public:
     RewardBasedVideoAd& RewardBasedVideo() override;
     void Poll() override;
 
-    // ---- what happened
+    // ---- what happened (the lists keep their last kMaxRecorded entries: a
+    // headless run may go on for hours, retrying a failed load every second)
+    static constexpr size_t kMaxRecorded = 256;
     struct Journal {
         std::vector<std::string> initialised;     // app ids, in order
         std::vector<std::string> interstitialUnits;  // one per MakeInterstitial
         std::vector<std::string> videoUnits;      // one per video LoadAd
+        void Record(std::vector<std::string>& list, const std::string& entry);
         int interstitialLoads = 0, interstitialShows = 0;
         int videoLoads = 0, videoShows = 0;
     };

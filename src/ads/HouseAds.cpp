@@ -43,7 +43,8 @@ public:
             } else {
                 ad->events.Raise(AdEventArgs(AdEventType::FailedToLoad, reason));
             }
-        }, reason.empty() ? 0.0f : HouseAds::kNoFillDelay);
+        }, reason.empty() ? 0.0f : failuresInARow_++ == 0 ? HouseAds::kNoFillDelay : HouseAds::kNoFillSpacing);
+        if (reason.empty()) failuresInARow_ = 0;
     }
 
     template <class Ad>
@@ -86,6 +87,7 @@ private:
     AdCreative creative_;
     // Successive adverts of one object promote successive apps.
     size_t nextCreative_ = 0;
+    int failuresInARow_ = 0;
     bool loaded_ = false;
 };
 

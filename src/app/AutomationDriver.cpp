@@ -12,6 +12,7 @@
 #include "app/FingerReach.h"
 #include "app/Game.h"
 #include "app/GameScene.h"
+#include "app/ScriptLines.h"
 #include "app/TableProbe.h"
 #include "cards/Card.h"
 #include "motion/AnimationQueueController.h"
@@ -70,7 +71,15 @@ AutomationDriver::AutomationDriver(Game& game, std::ostream& out, std::ostream& 
 AutomationDriver::~AutomationDriver() = default;
 
 int AutomationDriver::Run(std::istream& script) {
-    for (std::string line; !quit_ && std::getline(script, line);) {
+    ScriptLines lines(script);
+    for (std::string line; !quit_;) {
+        ScriptLines::Status status = lines.Next(line);
+        if (status == ScriptLines::Status::End) break;
+        if (status == ScriptLines::Status::TooLong) {
+            err_ << "klondike: script line " << ++lineNumber_ << ": longer than " << ScriptLines::kMaxLineBytes
+                 << " bytes: " << line << "..." << std::endl;
+            return kErrorExit;
+        }
         if (!RunLine(line) && !quit_) return kErrorExit;
         // The game itself may end the program (its exit button, offline).
         if (game_.application().QuitRequested()) quit_ = true;
@@ -85,7 +94,8 @@ bool AutomationDriver::RunLine(const std::string& line) {
     try {
         Execute(words);
     } catch (const Failure& failure) {
-        err_ << "klondike: script line " << lineNumber_ << ": " << failure.message << std::endl;
+        // The message may quote a word of the line, which may be as long as a line.
+        err_ << "klondike: script line " << lineNumber_ << ": " << ScriptLines::Excerpt(failure.message, ScriptLines::kMessageBytes) << std::endl;
         return false;
     }
     return !quit_;

@@ -1,6 +1,9 @@
 #include "app/GameSceneAssets.h"
 
+#include <charconv>
 #include <filesystem>
+#include <set>
+#include <string_view>
 
 #include "platform/Base64.h"
 #include "platform/Images.h"
@@ -67,10 +70,34 @@ std::shared_ptr<engine::Sprite> GameSceneAssets::LoadBackground(int index) {
     return engine::Sprite::Whole(engine::Texture::FromImage(std::move(*image)));
 }
 
-int GameSceneAssets::BackgroundCount() {
-    int count = 0;
-    while (std::filesystem::exists(engine::Resources::Path(BackgroundName(count) + ".txt"))) ++count;
-    return count;
+std::vector<int> GameSceneAssets::BackgroundIndexes() {
+    // The folder is listed rather than probed from 1 upwards: probing stops
+    // at the first gap and hides every background after it.
+    namespace fs = std::filesystem;
+    constexpr std::string_view kPrefix = "BG (", kSuffix = ").txt";
+    constexpr int kMaxNumber = 10000;
+    std::set<int> numbers;
+    std::error_code ec;
+    fs::path folder = fs::path(engine::Resources::Path(BackgroundName(0))).parent_path();
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() <= kPrefix.size() + kSuffix.size() || !name.starts_with(kPrefix) || !name.ends_with(kSuffix))
+            continue;
+        std::string_view digits(name.data() + kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+        int n = 0;
+        auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+        if (err == std::errc() && end == digits.data() + digits.size() && n >= 1 && n <= kMaxNumber &&
+            std::to_string(n) == digits)
+            numbers.insert(n);
+    }
+    std::vector<int> indexes;
+    int expected = 1;
+    for (int n : numbers) {
+        for (; expected < n; ++expected) engine::Log::Warning(kMissingBackgroundPrefix + BackgroundName(expected - 1));
+        indexes.push_back(n - 1);
+        expected = n + 1;
+    }
+    return indexes;
 }
 
 }  // namespace klondike

@@ -33,9 +33,11 @@ public:
     // Background n (0-based) decoded from its Base64 text resource "BG/BG (n+1)";
     // null (and a log line) when it is missing or does not decode.
     static std::shared_ptr<engine::Sprite> LoadBackground(int index);
-    // How many "BG/BG (n)" resources exist, counting up from 1.
-    static int BackgroundCount();
+    // The indexes n-1 of the "BG/BG (n)" resources present, in order. A gap
+    // (a missing one below the highest) is skipped with one log line each.
+    static std::vector<int> BackgroundIndexes();
 
+    static constexpr const char* kMissingBackgroundPrefix = "Background resource is missing: ";
     static constexpr const char* kBadBackgroundLine = "Background resource could not be decoded";
 
 private:

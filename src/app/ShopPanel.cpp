@@ -241,10 +241,16 @@ std::vector<Themes> ShopPanel::CardBackRecords(const GameSceneAssets& assets) {
 }
 
 std::vector<Themes> ShopPanel::BackgroundRecords() {
-    std::vector<std::shared_ptr<engine::Sprite>> previews;
-    for (int i = 0; i < GameSceneAssets::BackgroundCount(); ++i)
-        previews.push_back(engine::Sprites::Load("BG/preview" + std::to_string(i + 1) + ".png"));
-    return Records(Enums::ThemeItem::Background, previews, kBackgroundPrices.data(), kBackgroundPrices.size());
+    // A missing resource leaves a gap: the ones after it keep their numbers
+    // as ids (and prices), so a stored choice or purchase still means them.
+    std::vector<Themes> records;
+    for (int index : GameSceneAssets::BackgroundIndexes()) {
+        size_t at = std::min(size_t(index), kBackgroundPrices.size() - 1);
+        int price = kBackgroundPrices[at];
+        records.push_back({index, Enums::ThemeItem::Background, price > 0, price,
+                           engine::Sprites::Load("BG/preview" + std::to_string(index + 1) + ".png")});
+    }
+    return records;
 }
 
 ShopPanel::Parts ShopPanel::Build(Node* parent, const GameSceneAssets& assets) {

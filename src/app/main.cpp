@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -11,8 +12,10 @@ namespace {
 int RunScript(klondike::Game& game, const std::string& script) {
     klondike::AutomationDriver driver(game, std::cout, std::cerr);
     if (script == "-") return driver.Run(std::cin);
+    // A folder opens as a stream that reads as empty: it must not pass for an empty script.
+    std::error_code ec;
     std::ifstream file(script);
-    if (!file) {
+    if (!file || std::filesystem::is_directory(script, ec)) {
         std::cerr << "klondike: cannot read the script " << script << std::endl;
         return klondike::AutomationDriver::kErrorExit;
     }

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/FolderSync.h"
@@ -31,10 +33,13 @@ bool WriteFully(int fd, std::string_view data) {
     return true;
 }
 
+constexpr std::string_view kTempInfix = ".tmp-";
+constexpr size_t kTempRandomLength = 6;  // mkostemp's XXXXXX
+
 // Writes data into a fresh temp file beside path and makes it durable.
 // Returns the temp file's name, or an empty string (nothing left behind).
 std::string WriteTemp(const std::string& path, std::string_view data) {
-    std::string name = path + ".tmp-XXXXXX";
+    std::string name = path + std::string(kTempInfix) + std::string(kTempRandomLength, 'X');
     std::vector<char> buffer(name.begin(), name.end());
     buffer.push_back('\0');
     int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
@@ -82,6 +87,33 @@ bool AtomicFile::Write(const std::string& path, std::string_view data) {
     // failure here is only reported.
     if (!FolderSync::Sync(FolderOf(path))) LogFailure("folder fsync", path, errno);
     return true;
+}
+
+bool AtomicFile::IsTempName(std::string_view name, std::string_view base) {
+    if (name.size() != base.size() + kTempInfix.size() + kTempRandomLength) return false;
+    if (name.substr(0, base.size()) != base || name.substr(base.size(), kTempInfix.size()) != kTempInfix)
+        return false;
+    for (char c : name.substr(base.size() + kTempInfix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+int AtomicFile::RemoveLeftovers(const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::string base = fs::path(path).filename().string();
+    std::error_code ec;
+    fs::directory_iterator it(FolderOf(path), ec);
+    int removed = 0;
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path& entry = it->path();
+        std::error_code kind;
+        if (!IsTempName(entry.filename().string(), base) || !it->is_regular_file(kind)) continue;
+        std::error_code gone;
+        if (fs::remove(entry, gone)) ++removed;
+        else LogFailure("remove leftover", entry.string(), gone.value());
+    }
+    if (removed > 0) Log::Info("AtomicFile: removed " + std::to_string(removed) + " leftover temp file(s) of " + path);
+    return removed;
 }
 
 std::optional<std::string> AtomicFile::Read(const std::string& path, int* error) {

@@ -19,6 +19,14 @@ public:
     // (ENOENT when there is no such file).
     static std::optional<std::string> Read(const std::string& path, int* error = nullptr);
 
+    // Removes the temp files a crash during Write(path, ...) left behind (our
+    // own pattern only: path + ".tmp-" + six letters or digits); the count.
+    // Call it before this process writes path: another writer of the same
+    // file at the same moment would lose its temp file.
+    static int RemoveLeftovers(const std::string& path);
+    // True for the name of one of Write's temp files for the file named base.
+    static bool IsTempName(std::string_view name, std::string_view base);
+
     // The folder part of path ("." when it has none), for the fsync after rename.
     static std::string FolderOf(const std::string& path);
 };

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
@@ -58,10 +60,10 @@ void FilePrefs::DeleteAll() {
 
 nlohmann::json FilePrefs::ToJson() { return values_.ToJson(); }
 
-std::optional<MemoryPrefs> FilePrefs::Parse(std::string_view text) {
+std::optional<MemoryPrefs> FilePrefs::Parse(std::string_view text, std::vector<std::string>* unreadable) {
     auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) return std::nullopt;
-    return MemoryPrefs::FromJson(json);
+    return MemoryPrefs::FromJson(json, unreadable);
 }
 
 std::string FilePrefs::Serialize(MemoryPrefs& values) {
@@ -69,21 +71,28 @@ std::string FilePrefs::Serialize(MemoryPrefs& values) {
 }
 
 void FilePrefs::Load() {
+    // Nothing else writes this file while we start, so any temp file of it
+    // is one a crash cut short.
+    AtomicFile::RemoveLeftovers(path_);
     int error = 0;
     auto text = AtomicFile::Read(path_, &error);
     if (!text) {
         if (error == ENOENT) return;  // a first start
+        // The values may all be sound and only out of reach this once
+        // (permissions, a failing disk): overwriting would lose them.
+        saving_ = false;
         Log::Error(kUnreadableLine);
         Log::Info(path_ + ": " + std::strerror(error));
-        SetAside();
         return;
     }
-    auto parsed = Parse(*text);
+    std::vector<std::string> unreadable;
+    auto parsed = Parse(*text, &unreadable);
     if (!parsed) {
         Log::Error(kCorruptLine);
         SetAside();
         return;
     }
+    for (const std::string& key : unreadable) Log::Warning(kBadValuePrefix + key);
     values_ = std::move(*parsed);
 }
 
@@ -102,6 +111,7 @@ void FilePrefs::SetAside() {
 }
 
 void FilePrefs::Save() {
+    if (!saving_) return;  // said once, at load
     if (!AtomicFile::Write(path_, Serialize(values_))) Log::Error(kSaveFailedLine);
 }
 

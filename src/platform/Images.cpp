@@ -12,10 +12,7 @@
 namespace engine {
 namespace {
 
-struct Size {
-    int64_t width = 0;
-    int64_t height = 0;
-};
+using Size = Images::Size;
 
 uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at, int count) {
     uint32_t v = 0;
@@ -63,11 +60,6 @@ std::optional<Size> JpegSize(const std::vector<uint8_t>& b) {
         at += 2 + length;
     }
     return std::nullopt;
-}
-
-bool SizeAllowed(const Size& s) {
-    return s.width > 0 && s.height > 0 && s.width <= Images::kMaxSide && s.height <= Images::kMaxSide &&
-           s.width * s.height <= Images::kMaxPixels;
 }
 
 // SDL_image initialises a format lazily on first use, which is not safe when
@@ -148,6 +140,17 @@ int WriterClose(SDL_RWops* rw) {
 
 }  // namespace
 
+std::optional<Images::Size> Images::HeaderSize(const std::vector<uint8_t>& bytes) {
+    if (IsPng(bytes)) return PngSize(bytes);
+    if (IsJpeg(bytes)) return JpegSize(bytes);
+    return std::nullopt;
+}
+
+bool Images::SizeAllowed(Size s) {
+    return s.width > 0 && s.height > 0 && s.width <= kMaxSide && s.height <= kMaxSide &&
+           s.width * s.height <= kMaxPixels;
+}
+
 std::optional<ImageData> Images::TryDecode(const std::vector<uint8_t>& bytes, std::string& error) {
     if (bytes.size() > size_t(INT_MAX)) {
         error = "file too large";
@@ -158,7 +161,7 @@ std::optional<ImageData> Images::TryDecode(const std::vector<uint8_t>& bytes, st
         error = "not a PNG or JPEG file";
         return std::nullopt;
     }
-    auto size = IsPng(bytes) ? PngSize(bytes) : JpegSize(bytes);
+    auto size = HeaderSize(bytes);
     if (!size) {
         error = "no image size in the header";
         return std::nullopt;

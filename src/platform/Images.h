@@ -16,13 +16,24 @@ public:
     // The same without logging, for threads other than the main one: the
     // reason for a failure goes to error.
     static std::optional<ImageData> TryDecode(const std::vector<uint8_t>& bytes, std::string& error);
+    // The width and height a PNG or JPEG file's header gives, read without
+    // decoding anything (bytes may be only the start of the file); nullopt
+    // when bytes are neither or hold no size.
+    struct Size {
+        int64_t width = 0;
+        int64_t height = 0;
+    };
+    static std::optional<Size> HeaderSize(const std::vector<uint8_t>& bytes);
+    // A size within kMaxSide and kMaxPixels: one that may be decoded.
+    static bool SizeAllowed(Size size);
+
     // A PNG file of image; nullopt (and a log line) when image is malformed.
     static std::optional<std::vector<uint8_t>> EncodePng(const ImageData& image);
 
     // Larger images are refused before decoding: a small compressed file can
     // claim an enormous size, and downloaded files are not trusted.
     static constexpr int kMaxSide = 16384;
-    static constexpr int64_t kMaxPixels = 4096LL * 4096LL;
+    static constexpr int64_t kMaxPixels = 4096LL * 4096LL;  // 16 M pixels, 64 MB decoded
 
     static constexpr const char* kDecodeFailedLine = "Images: could not decode an image";
     static constexpr const char* kEncodeFailedLine = "Images: could not encode an image";

@@ -1,8 +1,10 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/Prefs.h"
 
@@ -23,9 +25,11 @@ public:
     void DeleteAll() override;
     nlohmann::json ToJson() override;
 
-    // Builds a store from a flat JSON object whose members are ints (fitting
-    // in int) or strings; nullopt for anything else.
-    static std::optional<MemoryPrefs> FromJson(const nlohmann::json& json);
+    // Builds a store from a flat JSON object. Members that are ints (fitting
+    // in int) or strings become values; any other member is left out and its
+    // key added to *unreadable. nullopt when json is not an object.
+    static std::optional<MemoryPrefs> FromJson(const nlohmann::json& json,
+                                               std::vector<std::string>* unreadable = nullptr);
 
     // Stores value under key; false when the key already held exactly it.
     bool Put(const std::string& key, Value value);
@@ -34,8 +38,14 @@ public:
     // Removes every key; false when there were none.
     bool EraseAll();
 
+    static constexpr const char* kWrongKindPrefix = "Prefs: the stored value has the wrong kind, read as absent: ";
+
 private:
+    // Logs, once per key, that the value under key is not of the kind asked for.
+    void ReportWrongKind(const std::string& key);
+
     std::map<std::string, Value> values_;
+    std::set<std::string> reportedWrongKind_;
 };
 
 }  // namespace engine

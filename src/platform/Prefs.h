@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace engine {
@@ -9,7 +9,8 @@ class Prefs {
 public:
     virtual ~Prefs() = default;
 
-    // The int stored under key; defaultValue when absent or holding text.
+    // The int stored under key; defaultValue when absent or holding text (a
+    // value of the wrong kind is logged once per key, naming it).
     virtual int GetInt(const std::string& key, int defaultValue = 0) = 0;
     virtual void SetInt(const std::string& key, int value) = 0;
     // The text stored under key; defaultValue when absent or holding an int.
@@ -18,7 +19,8 @@ public:
     virtual bool HasKey(const std::string& key) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
-    // Every value: ints as JSON numbers, texts as JSON strings.
+    // Every value: ints as JSON numbers, texts as JSON strings (include
+    // <nlohmann/json.hpp> to use it; this header only names the type).
     virtual nlohmann::json ToJson() = 0;
 
     // The store game code uses; an in-memory one until SetCurrent is called.

@@ -4,29 +4,24 @@
 #include <array>
 #include <fstream>
 
-#include <SDL_image.h>
-
+#include "platform/Images.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
 namespace engine {
 
 namespace {
-uint32_t BigEndian32(const unsigned char* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
+// Enough for a PNG's IHDR and for the segments a JPEG has before its frame
+// header (metadata segments are at most 64 KiB each).
+constexpr size_t kPngHeaderBytes = 24;
+constexpr size_t kHeaderBytes = 1 << 20;
 
-// The IHDR chunk comes first in every PNG: signature (8), length (4), "IHDR", width, height.
-std::optional<glm::ivec2> PngHeaderSize(const std::string& path) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::array<unsigned char, 24> head{};
+std::vector<uint8_t> ReadStart(const std::string& path, size_t bytes) {
+    std::vector<uint8_t> head(bytes);
     std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
-    if (!std::equal(kSignature, kSignature + 8, head.begin())) return std::nullopt;
-    if (std::string(head.begin() + 12, head.begin() + 16) != "IHDR") return std::nullopt;
-    uint32_t w = BigEndian32(&head[16]), h = BigEndian32(&head[20]);
-    if (w == 0 || h == 0 || w > (1u << 16) || h > (1u << 16)) return std::nullopt;
-    return glm::ivec2(int(w), int(h));
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    head.resize(in ? head.size() : size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    return head;
 }
 }  // namespace
 
@@ -36,13 +31,15 @@ std::map<std::string, std::shared_ptr<Texture>>& Sprites::Cache() {
 }
 
 std::optional<glm::ivec2> Sprites::ImageSize(const std::string& path) {
-    if (auto size = PngHeaderSize(path)) return size;
-    // Other formats: decode once; only the size is kept.
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) return std::nullopt;
-    glm::ivec2 size{surface->w, surface->h};
-    SDL_FreeSurface(surface);
-    return size;
+    auto size = Images::HeaderSize(ReadStart(path, kPngHeaderBytes));
+    if (!size) size = Images::HeaderSize(ReadStart(path, kHeaderBytes));
+    if (!size) return std::nullopt;
+    if (!Images::SizeAllowed(*size)) {
+        Log::Warning(kTooLargeLine);
+        Log::Info(path + ": " + std::to_string(size->width) + "x" + std::to_string(size->height));
+        return std::nullopt;
+    }
+    return glm::ivec2(int(size->width), int(size->height));
 }
 
 std::shared_ptr<Texture> Sprites::LoadTexture(const std::string& relative) {

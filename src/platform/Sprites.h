@@ -29,7 +29,10 @@ public:
     // Every cell of such an atlas, in that order; empty when the file is bad.
     static std::vector<std::shared_ptr<Sprite>> LoadGrid(const std::string& relative, int columns, int rows);
 
-    // Width and height of a PNG (header only) or any picture SDL_image reads.
+    // Width and height of a PNG or JPEG file from its header alone; nullopt
+    // for other files and for sizes Images refuses to decode (more than
+    // Images::kMaxPixels), which are logged: the renderer would decode
+    // whatever size the file claims.
     static std::optional<glm::ivec2> ImageSize(const std::string& path);
 
     // Forgets textures nobody else holds any more.
@@ -38,6 +41,7 @@ public:
     static void Clear();
 
     static constexpr const char* kUnreadableLine = "Sprites: could not read an image file";
+    static constexpr const char* kTooLargeLine = "Sprites: an image file is too large to load";
     static constexpr const char* kBadCellLine = "Sprites: asked for a cell outside the atlas";
 
 private:

@@ -74,6 +74,7 @@ void AdManager::AttachInterstitialHandlers() {
 void AdManager::AttachVideoHandlers() {
     auto& events = rewardBasedVideo->events;
     videoHandlers_ = {
+        events.AddHandler(AdEventType::Loaded, [this](const engine::AdEventArgs&) { HandleRewardBasedVideoLoaded(); }),
         events.AddHandler(AdEventType::FailedToLoad,
                           [this](const engine::AdEventArgs&) { HandleRewardBasedVideoFailedToLoad(); }),
         events.AddHandler(AdEventType::Rewarded,
@@ -93,6 +94,7 @@ void AdManager::DetachHandlers() {
 }
 
 void AdManager::HandleOnAdLoaded() {
+    interstitialFailing_ = false;
     // The game asked for an advert while none was ready.
     if (isClicked) interstitial->Show();
 }
@@ -103,7 +105,8 @@ void AdManager::HandleOnAdClosed() {
 }
 
 void AdManager::HandleOnAdFailedToLoad() {
-    engine::Log::Warning(kInterstitialFailedLine);
+    if (!interstitialFailing_) engine::Log::Warning(kInterstitialFailedLine);
+    interstitialFailing_ = true;
     RequestInterstitial();
     isClicked = false;
 }
@@ -121,9 +124,12 @@ void AdManager::HandleRewardBasedVideoRewarded() {
 void AdManager::HandleRewardBasedVideoClosed() { RequestRewardBasedVideo(); }
 
 void AdManager::HandleRewardBasedVideoFailedToLoad() {
-    engine::Log::Warning(kVideoFailedLine);
+    if (!videoFailing_) engine::Log::Warning(kVideoFailedLine);
+    videoFailing_ = true;
     RequestRewardBasedVideo();
 }
+
+void AdManager::HandleRewardBasedVideoLoaded() { videoFailing_ = false; }
 
 // ---------------------------------------------------------------- requests
 

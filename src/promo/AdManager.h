@@ -58,11 +58,17 @@ private:
     void HandleRewardBasedVideoRewarded();
     void HandleRewardBasedVideoClosed();
     void HandleRewardBasedVideoFailedToLoad();
+    void HandleRewardBasedVideoLoaded();
 
     // Whether this is the surviving AdManager (a duplicate removes itself).
     bool isInstance_ = false;
     std::vector<int> interstitialHandlers_;
     std::vector<int> videoHandlers_;
+    // Each failure line is written when loads start failing, not for every
+    // retry: a network that cannot fill would otherwise write one every
+    // few seconds for as long as the game runs. A load that succeeds ends it.
+    bool interstitialFailing_ = false;
+    bool videoFailing_ = false;
 };
 
 }  // namespace klondike

@@ -45,8 +45,8 @@ bool AppData::ShowStoredIcon() {
     if (!files.Exists(file)) return false;
     auto bytes = files.ReadAllBytes(file);
     std::optional<engine::ImageData> image;
-    if (bytes) image = engine::Images::Decode(*bytes);
-    if (!image || image->width > kMaxIconSide || image->height > kMaxIconSide) {
+    if (bytes && IconSizeAllowed(*bytes)) image = engine::Images::Decode(*bytes);
+    if (!image) {
         engine::Log::Warning(kStoredIconUnreadableLine);
         return false;
     }
@@ -62,25 +62,42 @@ engine::Routine AppData::GetText() {
     // The request outlives this entry if the entry goes first: the answer
     // lands in shared state, never in the component.
     auto result = std::make_shared<std::optional<engine::HttpResult>>();
-    engine::Http::Current().Get(appIconUrl, true, [result](const engine::HttpResult& r) { *result = r; });
+    // Fetched as bytes, not as a decoded image: the size in the file's header
+    // is checked before anything is decoded (a 4096-pixel icon would be
+    // decoded whole, 64 MB, only to be refused).
+    engine::Http::Current().Get(appIconUrl, false, [result](const engine::HttpResult& r) { *result = r; });
     // A named awaiter around a lambda that owns nothing: g++ 12 destroys the
     // temporaries of a co_await operand twice, which a captured shared_ptr
     // does not survive. The frame's own `result` keeps the state alive.
     auto arrived = engine::Until([state = result.get()] { return state->has_value(); });
     co_await arrived;
     engine::HttpResult& answer = **result;
-    if (answer.isNetworkError || answer.isHttpError || !answer.image) {
+    if (answer.isNetworkError || answer.isHttpError) {
         engine::Log::Warning(answer.error);
         co_return;
     }
-    if (answer.image->width > kMaxIconSide || answer.image->height > kMaxIconSide) {
-        engine::Log::Warning(kIconTooLargeLine);
-        co_return;
-    }
-    auto png = engine::Images::EncodePng(*answer.image);
-    ShowIcon(std::move(*answer.image));
+    std::vector<uint8_t> bytes(answer.text.begin(), answer.text.end());
+    answer.text.clear();
+    if (!IconSizeAllowed(bytes)) co_return;
+    auto image = engine::Images::Decode(bytes);
+    if (!image) co_return;
+    auto png = engine::Images::EncodePng(*image);
+    ShowIcon(std::move(*image));
     if (!png || !engine::Files::Current().WriteAllBytes(IconFileName(id), *png))
         engine::Log::Warning(kIconNotSavedLine);
+}
+
+bool AppData::IconSizeAllowed(const std::vector<uint8_t>& bytes) {
+    auto size = engine::Images::HeaderSize(bytes);
+    if (!size) {
+        engine::Log::Warning(kIconNotImageLine);
+        return false;
+    }
+    if (size->width > kMaxIconSide || size->height > kMaxIconSide) {
+        engine::Log::Warning(kIconTooLargeLine);
+        return false;
+    }
+    return true;
 }
 
 void AppData::ShowIcon(engine::ImageData image) {

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ads/HouseAdPanel.h"
 #include "platform/Component.h"
@@ -43,6 +45,7 @@ public:
     static constexpr const char* kBadStoreLinkLine = "AppData: refused a store link";
     static constexpr const char* kBadIconUrlLine = "AppData: refused an icon address";
     static constexpr const char* kIconTooLargeLine = "AppData: refused an icon larger than 1024 pixels";
+    static constexpr const char* kIconNotImageLine = "AppData: the icon is not a PNG or JPEG image";
     static constexpr const char* kStoredIconUnreadableLine = "AppData: the stored icon could not be read";
     static constexpr const char* kIconNotSavedLine = "AppData: the icon could not be saved";
 
@@ -51,6 +54,8 @@ private:
     engine::Routine GetText();
     bool ShowStoredIcon();
     void ShowIcon(engine::ImageData image);
+    // The header's size is an icon's (at most kMaxIconSide each way); logs why not.
+    static bool IconSizeAllowed(const std::vector<uint8_t>& bytes);
 
     engine::RoutineHandle iconRoutine_;
 };

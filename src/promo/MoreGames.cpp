@@ -26,18 +26,35 @@ constexpr const char* kPlatformId = MoreGames::ANDROID_ID;
 constexpr int kEntriesPerFrame = 5;
 }  // namespace
 
+namespace {
+// The configured endpoint, or nullptr (nothing set, or not a web link).
+const char* ConfiguredEndpoint() {
+    const char* endpoint = std::getenv(MoreGames::kUrlVariable);
+    if (!endpoint || !*endpoint || !StoreLinks::IsWebLink(endpoint)) return nullptr;
+    return endpoint;
+}
+}  // namespace
+
 std::string MoreGames::Api() {
-    const char* endpoint = std::getenv(kUrlVariable);
-    if (!endpoint || !*endpoint) return API;
-    std::string address = endpoint;
-    if (!StoreLinks::IsWebLink(address)) {
-        engine::Log::Warning(kBadUrlLine);
+    const char* endpoint = ConfiguredEndpoint();
+    if (!endpoint) {
+        const char* given = std::getenv(kUrlVariable);
+        if (given && *given) engine::Log::Warning(kBadUrlLine);
         return API;
     }
+    std::string address = endpoint;
     return address + (address.find('?') == std::string::npos ? "?id=" : "&id=");
 }
 
-void MoreGames::Awake() { url = Api() + kPlatformId; }
+bool MoreGames::CanFetch() {
+    return (ConfiguredEndpoint() || *API) && engine::Network::Current().IsReachable();
+}
+
+void MoreGames::Awake() {
+    std::string api = Api();
+    url = api.empty() ? std::string() : api + kPlatformId;
+    if (url.empty()) engine::Log::Info(kNoServiceLine);
+}
 
 void MoreGames::Start() {
     if (spinner) spinner->SetActive(false);
@@ -52,7 +69,8 @@ void MoreGames::FixedUpdate() {
         // step: a server that answers with an error at once would otherwise
         // get fifty requests a second.
         if (engine::Time::unscaledTime < retryAt_) return;
-        if (!engine::Network::Current().IsReachable()) {
+        // No service to ask is the offline case too: nothing is sent.
+        if (url.empty() || !engine::Network::Current().IsReachable()) {
             if (!reportedOffline_) engine::Log::Info(kNoInternetLine);
             reportedOffline_ = true;
             return;

@@ -22,9 +22,10 @@ public:
     engine::Node* content = nullptr;
     std::function<std::unique_ptr<engine::Node>()> appPrefab;
     engine::Node* spinner = nullptr;
-    // The catalogue endpoint up to and including "?id=", and the document of
-    // each platform.
-    static constexpr const char* API = "https://catalogue.invalid/apps?id=";
+    // The built-in catalogue endpoint up to and including "?id=": none. This
+    // build knows no catalogue service, so only KLONDIKE_CATALOGUE_URL names
+    // one; without it nothing is requested. And the document of each platform.
+    static constexpr const char* API = "";
     static constexpr const char* ANDROID_ID = "klondike-android";
     static constexpr const char* IOS_ID = "klondike-ios";
     std::string url;
@@ -48,11 +49,16 @@ public:
     void FixedUpdate() override;
 
     // API, or the endpoint in KLONDIKE_CATALOGUE_URL (an http(s) address)
-    // followed by "?id=" ("&id=" when it has a query already).
+    // followed by "?id=" ("&id=" when it has a query already); empty when no
+    // catalogue service is configured.
     static std::string Api();
+    // A catalogue service is configured and the network is up: without
+    // either the game behaves as offline (no request, the stored list).
+    static bool CanFetch();
     // The apps of the built entries of the current scene, for the house adverts.
     static std::vector<engine::AdCreative> HouseAdCreatives();
 
+    static constexpr const char* kNoServiceLine = "More games: no catalogue service is configured";
     static constexpr const char* kUrlVariable = "KLONDIKE_CATALOGUE_URL";
     static constexpr const char* kStoreFile = "App_Data";
     // Cut where the response is logged: it may be megabytes.

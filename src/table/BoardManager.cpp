@@ -20,7 +20,6 @@
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
-#include "platform/Network.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -451,7 +450,8 @@ void BoardManager::Replay() {
 void BoardManager::ContinueGame() { probablyLostGameContinued = true; }
 
 void BoardManager::Exit() {
-    bool online = engine::Network::Current().IsReachable();
+    // Without a catalogue service to ask, leaving is the offline case too.
+    bool online = MoreGames::CanFetch();
     bool cached = engine::Files::Current().Exists(kCatalogueCache);
     // Offline with nothing to show in the exit pop-up: just quit.
     if (!online && !cached) {

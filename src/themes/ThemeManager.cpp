@@ -34,6 +34,15 @@ engine::Image* HighlightImage(const Node* entry) {
     return entry->GetChild(0)->GetComponent<engine::Image>();
 }
 
+// The record with this id. Ids are positions in the list, except where a
+// background resource is missing: the list skips it, and the later ones keep
+// their ids (their resource numbers) so stored choices and purchases stay put.
+const Themes* FindRecord(const std::vector<Themes>& records, int id) {
+    for (const Themes& record : records)
+        if (record.id == id) return &record;
+    return nullptr;
+}
+
 // Steps 1 and 2 of applying a background up to the sprite: the resource, its
 // Base64 text, the picture in it. Null with the reason when one of them fails.
 std::shared_ptr<engine::Sprite> LoadBoardSprite(int i, std::string& error) {
@@ -170,12 +179,15 @@ void ThemeManager::UpdateUI() {
 
 bool ThemeManager::Highlight(Node* container, int index, const char* listName, std::string& error) const {
     std::vector<Node*> entries = Entries(container);
-    if (index < 0 || index >= int(entries.size())) {
+    Node* entry = nullptr;
+    for (Node* candidate : entries)
+        if (auto* item = candidate->GetComponent<ThemeItem>(); item && item->id == index) entry = candidate;
+    if (!entry) {
         error = "entry " + std::to_string(index) + " is outside the " + listName + " list of " +
                 std::to_string(entries.size()) + " entries";
         return false;
     }
-    engine::Image* image = HighlightImage(entries[size_t(index)]);
+    engine::Image* image = HighlightImage(entry);
     if (!image) {
         error = "entry " + std::to_string(index) + " of the " + listName + " list has no highlight image";
         return false;
@@ -226,12 +238,13 @@ void ThemeManager::ChangeGameBoard(int i) {
 
 void ThemeManager::setBG(int i) {
     engine::Image* board = GameBoard ? GameBoard->GetComponent<engine::Image>() : nullptr;
-    if (!board || i < 0 || i >= int(Background.size())) {
+    const Themes* record = FindRecord(Background, i);
+    if (!board || !record) {
         engine::Log::Warning(std::string(kExceptionPrefix) + "no background " + std::to_string(i) +
                              " to show on the table image");
         return;
     }
-    board->SetSprite(Background[size_t(i)].sprite);
+    board->SetSprite(record->sprite);
     board->SetColor(kWhite);
 }
 
@@ -239,13 +252,14 @@ void ThemeManager::setBG(int i) {
 
 void ThemeManager::BuyItem(int id, Enums::ThemeItem kind) {
     const std::vector<Themes>* records = Records(kind);
-    if (records && (id < 0 || id >= int(records->size()))) {
+    const Themes* record = records ? FindRecord(*records, id) : nullptr;
+    if (records && !record) {
         engine::Log::Warning(std::string(kExceptionPrefix) + "no entry " + std::to_string(id) + " in the " +
                              std::string(Enums::Name(kind)) + " list to offer");
         return;
     }
     BuyItemManager::id = id;
-    BuyItemManager::cost = records ? (*records)[size_t(id)].price : kUnknownKindCost;
+    BuyItemManager::cost = record ? record->price : kUnknownKindCost;
     BuyItemManager::themeItem = kind;
     ShowPopup();
 }

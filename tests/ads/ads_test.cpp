@@ -81,3 +81,22 @@ TEST_F(AdsTest, HeadlessAdvertsOutliveTheirNetworkSafely) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A headless run may retry failed loads for hours: the journal's lists keep
+// only their latest entries, while the counts keep counting.
+TEST(HeadlessAdsJournal, ListsKeepTheirLatestEntriesAndCountsEverything) {
+    HeadlessAds ads;
+    for (int i = 0; i < 1000; ++i) ads.RewardBasedVideo().LoadAd(AdRequest{}, "unit" + std::to_string(i));
+    const auto& journal = ads.journal();
+    EXPECT_EQ(journal.videoLoads, 1000);
+    EXPECT_LE(journal.videoUnits.size(), HeadlessAds::kMaxRecorded);
+    EXPECT_GE(journal.videoUnits.size(), HeadlessAds::kMaxRecorded / 2);
+    EXPECT_EQ(journal.videoUnits.back(), "unit999");
+    EXPECT_EQ(journal.videoUnits.front(), "unit" + std::to_string(1000 - journal.videoUnits.size()));
+}
+
+}  // namespace
+}  // namespace engine

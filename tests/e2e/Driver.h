@@ -7,13 +7,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -79,13 +84,24 @@ public:
     }
 
     // Runs the program with exactly these arguments (after the program name).
-    RunResult Exec(std::vector<std::string> args) {
+    RunResult Exec(std::vector<std::string> args) { return Finish(Spawn(std::move(args))); }
+
+    // A started run of the program, its output going to files of its own.
+    struct Process {
+        pid_t pid = -1;
+        std::string outFile, errFile;
+    };
+    // Starts the program with these arguments and returns at once.
+    Process Spawn(std::vector<std::string> args) {
         if (args.empty() || args[0] != KLONDIKE_BINARY) args.insert(args.begin(), KLONDIKE_BINARY);
-        std::string outFile = temp_ / "out.txt", errFile = temp_ / "err.txt";
-        pid_t pid = fork();
-        if (pid == 0) {
-            int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        Process p;
+        std::string n = std::to_string(++spawned_);
+        p.outFile = temp_ / ("out" + n + ".txt");
+        p.errFile = temp_ / ("err" + n + ".txt");
+        p.pid = fork();
+        if (p.pid == 0) {
+            int out = open(p.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int err = open(p.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             int in = open("/dev/null", O_RDONLY);
             dup2(out, 1);
             dup2(err, 2);
@@ -98,12 +114,23 @@ public:
             execv(argv[0], argv.data());
             _exit(127);
         }
+        return p;
+    }
+    // Waits for a started run, at most RunLimitSeconds(): a game that hangs
+    // is killed and fails its test instead of holding up the whole suite.
+    RunResult Finish(const Process& p) {
         RunResult r;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = ReadFile(outFile);
-        r.err = ReadFile(errFile);
+        std::optional<int> status = WaitFor(p.pid, RunLimitSeconds());
+        if (!status) {
+            ::kill(p.pid, SIGKILL);
+            int ignored = 0;
+            waitpid(p.pid, &ignored, 0);
+            ADD_FAILURE() << "the game did not finish within " << RunLimitSeconds() << " s and was killed";
+        } else {
+            r.exitCode = WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
+        }
+        r.out = ReadFile(p.outFile);
+        r.err = ReadFile(p.errFile);
         std::istringstream lines(r.out);
         for (std::string line; std::getline(lines, line);) {
             if (line.empty() || (line[0] != '{' && line[0] != '[')) continue;
@@ -111,6 +138,26 @@ public:
             if (!j.is_discarded()) r.lines.push_back(j);
         }
         return r;
+    }
+    // The wait status of pid once it ends, or nullopt when it is still running after seconds.
+    static std::optional<int> WaitFor(pid_t pid, double seconds) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        auto pause = std::chrono::microseconds(200);
+        for (;;) {
+            int status = 0;
+            pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid) return status;
+            if (done < 0 && errno != EINTR) return 0;
+            if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::microseconds(10000));
+        }
+    }
+    // KLONDIKE_E2E_RUN_LIMIT seconds, else 120: far beyond any sound run, even sanitized.
+    static double RunLimitSeconds() {
+        const char* given = std::getenv("KLONDIKE_E2E_RUN_LIMIT");
+        double limit = given ? std::atof(given) : 0.0;
+        return limit > 0 ? limit : 120.0;
     }
 
     std::string dataDir() const { return temp_ / "data"; }
@@ -124,6 +171,7 @@ public:
 private:
     TempFolder temp_{"klondike-e2e"};
     int runs_ = 0;
+    int spawned_ = 0;
 };
 
 // ---- decks

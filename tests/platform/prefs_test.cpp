@@ -7,6 +7,9 @@
 #include <memory>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/AtomicFile.h"
 #include "platform/FilePrefs.h"
 #include "platform/Log.h"
 #include "platform/MemoryPrefs.h"
@@ -169,21 +172,9 @@ TEST_F(FilePrefsTest, SavesReplaceTheFileInsteadOfRewritingIt) {
     EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"prefs.json"});  // no temp files left
 }
 
-TEST_F(FilePrefsTest, CorruptFilesAreSetAsideAndReadAsEmpty) {
+TEST_F(FilePrefsTest, FilesThatAreNoJsonObjectAreSetAsideAndReadAsEmpty) {
     const std::vector<std::string> corrupt = {
-        "",
-        "not json",
-        "{\"coins\": 12",
-        "[1, 2, 3]",
-        "\"just a string\"",
-        "{\"coins\": 1.5}",
-        "{\"sound\": true}",
-        "{\"coins\": null}",
-        "{\"nested\": {\"a\": 1}}",
-        "{\"list\": [1]}",
-        "{\"big\": 4294967296}",
-        "{\"small\": -2147483649}",
-        "{\"big\": 18446744073709551615}",
+        "", "not json", "{\"coins\": 12", "[1, 2, 3]", "\"just a string\"", "{\"a\": 1}garbage",
     };
     for (const std::string& text : corrupt) {
         SCOPED_TRACE(text);
@@ -198,6 +189,58 @@ TEST_F(FilePrefsTest, CorruptFilesAreSetAsideAndReadAsEmpty) {
         EXPECT_FALSE(fs::exists(Path()));
         EXPECT_EQ(ReadFile(folder.path() / "prefs.json.corrupt-1"), text);
     }
+}
+
+// One value the store could never have written, alone in an otherwise sound
+// file: only its key reads as absent; the rest keep their values, the log
+// names the key, and loading leaves the file exactly as it was.
+TEST_F(FilePrefsTest, ABadStoredValueIsReadAsAbsentForItsKeyAlone) {
+    const std::vector<std::string> bad = {
+        "true", "false", "1.5", "1e5", "-0.0", "2147483648", "-2147483649", "4294967296",
+        "18446744073709551615", "null", "{\"a\": 1}", "[1]", "[]", "{}",
+    };
+    const nlohmann::json good = {{"coin", 1234}, {"first", 1}, {"timenmove", "false"}, {"bg", 2},
+                                 {"CardFace", "2,5,"}};
+    for (const std::string& value : bad) {
+        SCOPED_TRACE(value);
+        Log::Clear();
+        const std::string text = "{\"coin\": 1234, \"first\": 1, \"sound\": " + value +
+                                 ", \"timenmove\": \"false\", \"bg\": 2, \"CardFace\": \"2,5,\"}";
+        WriteFile(Path(), text);
+
+        FilePrefs prefs(Path());
+        EXPECT_FALSE(prefs.HasKey("sound"));
+        EXPECT_EQ(prefs.GetInt("sound", 7), 7);
+        EXPECT_EQ(prefs.ToJson(), good);
+        EXPECT_TRUE(Log::Contains(std::string(FilePrefs::kBadValuePrefix) + "sound"));
+        EXPECT_FALSE(Log::Contains(FilePrefs::kCorruptLine));
+        EXPECT_EQ(ReadFile(Path()), text) << "loading never rewrites the file";
+        EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"prefs.json"});
+
+        // The next change writes the values held, the bad one left out.
+        prefs.SetInt("coin", 1300);
+        nlohmann::json expected = good;
+        expected["coin"] = 1300;
+        EXPECT_EQ(nlohmann::json::parse(ReadFile(Path())), expected);
+    }
+}
+
+// A number kept as text ("coin": "12345") is a value the store holds, but not
+// the number asked for: it reads as absent, which the log says once, naming
+// the key, instead of the balance silently reading as 0.
+TEST_F(FilePrefsTest, AValueOfTheOtherKindIsLoggedOnceByKey) {
+    const std::string text = "{\"coin\": \"12345\", \"first\": 1, \"timenmove\": 1}";
+    WriteFile(Path(), text);
+    FilePrefs prefs(Path());
+    EXPECT_EQ(prefs.GetInt("coin", -1), -1);
+    EXPECT_EQ(prefs.GetInt("coin", -1), -1);
+    EXPECT_EQ(prefs.GetString("timenmove", "none"), "none");
+    EXPECT_EQ(prefs.GetInt("first"), 1);
+    EXPECT_EQ(Log::Count(std::string(MemoryPrefs::kWrongKindPrefix) + "coin"), 1);
+    EXPECT_EQ(Log::Count(std::string(MemoryPrefs::kWrongKindPrefix) + "timenmove"), 1);
+    EXPECT_EQ(ReadFile(Path()), text);
+    prefs.SetInt("coin", 5);
+    EXPECT_EQ(prefs.GetInt("coin"), 5);
 }
 
 TEST_F(FilePrefsTest, ValuesAtTheEdgesOfIntAreNotCorrupt) {
@@ -224,13 +267,51 @@ TEST_F(FilePrefsTest, EachCorruptFileKeepsItsOwnAsideCopy) {
     EXPECT_EQ(ReadFile(folder.path() / "prefs.json.corrupt-1"), "first bad");
 }
 
-TEST_F(FilePrefsTest, AnUnreadableFileIsSetAsideToo) {
+// The file is there but cannot be read this time: its values may be sound,
+// so it is never replaced; the run keeps its changes in memory and says so once.
+TEST_F(FilePrefsTest, AnUnreadableFileIsNeverOverwritten) {
     fs::create_directory(Path());  // opening works, reading fails
+    WriteFile(fs::path(Path()) / "inside", "kept");
     FilePrefs prefs(Path());
-    EXPECT_TRUE(Log::Contains(FilePrefs::kUnreadableLine));
-    EXPECT_TRUE(fs::is_directory(folder.path() / "prefs.json.corrupt-1"));
+    EXPECT_FALSE(prefs.Saving());
     prefs.SetInt("coins", 3);
-    EXPECT_EQ(FilePrefs(Path()).GetInt("coins"), 3);
+    prefs.SetString("theme", "dark");
+    prefs.DeleteAll();
+    prefs.SetInt("coins", 4);
+    EXPECT_EQ(prefs.GetInt("coins"), 4);
+    EXPECT_EQ(Log::Count(FilePrefs::kUnreadableLine), 1);
+    EXPECT_FALSE(Log::Contains(FilePrefs::kSaveFailedLine));
+    EXPECT_TRUE(fs::is_directory(Path()));
+    EXPECT_EQ(ReadFile(fs::path(Path()) / "inside"), "kept");
+    EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"prefs.json"});
+}
+
+// A kill during a save leaves the temp file; the next start removes what
+// matches the temp pattern of this file, and nothing else.
+TEST_F(FilePrefsTest, TempFilesOfAnInterruptedSaveAreRemovedAtLoad) {
+    WriteFile(Path(), "{\"coins\": 8}");
+    for (const char* name : {"prefs.json.tmp-a1B2c3", "prefs.json.tmp-ZZZZZZ"})
+        WriteFile(folder.path() / name, "{\"coins\": 9");
+    const std::vector<std::string> others = {"other.json.tmp-a1B2c3", "prefs.json.tmp-abc", "prefs.json.tmp-abcdefg",
+                                             "prefs.json.tmp-ab.cde", "prefs.json.corrupt-1"};
+    for (const std::string& name : others) WriteFile(folder.path() / name, "not ours");
+    fs::create_directory(folder.path() / "prefs.json.tmp-folder");
+
+    FilePrefs prefs(Path());
+    EXPECT_EQ(prefs.GetInt("coins"), 8);
+    std::vector<std::string> expected = others;
+    expected.push_back("prefs.json");
+    expected.push_back("prefs.json.tmp-folder");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderEntries(folder.path()), expected);
+}
+
+TEST(AtomicFileNames, TempNamesAreTheBaseTmpAndSixLettersOrDigits) {
+    EXPECT_TRUE(AtomicFile::IsTempName("prefs.json.tmp-Ab09zZ", "prefs.json"));
+    EXPECT_FALSE(AtomicFile::IsTempName("prefs.json.tmp-Ab09z", "prefs.json"));
+    EXPECT_FALSE(AtomicFile::IsTempName("prefs.json.tmp-Ab09z-", "prefs.json"));
+    EXPECT_FALSE(AtomicFile::IsTempName("xprefs.json.tmp-Ab09zZ", "prefs.json"));
+    EXPECT_FALSE(AtomicFile::IsTempName("prefs.json", "prefs.json"));
 }
 
 TEST_F(FilePrefsTest, AFailedSaveIsLoggedAndKeepsTheValueInMemory) {
@@ -263,23 +344,27 @@ TEST_F(FilePrefsTest, TextThatIsNotUtf8StillSaves) {
     EXPECT_TRUE(again.HasKey("bad"));
 }
 
-TEST(FilePrefsParse, AcceptsOnlyFlatObjectsOfIntsAndStrings) {
+TEST(FilePrefsParse, AcceptsObjectsAndNamesTheMembersItCannotRead) {
     struct Case {
         const char* text;
         bool accepted;
+        std::vector<std::string> unreadable;
     };
     const Case cases[] = {
-        {"{}", true},
-        {"  {\"a\": 1, \"b\": \"x\"}\n", true},
-        {"{\"a\": -0}", true},
-        {"{\"a\": 1e2}", false},  // a float in JSON terms, even if whole
-        {"{\"a\": 1}garbage", false},
-        {"{\"a\": \"\\ud800\"}", false},  // lone surrogate
-        {"null", false},
+        {"{}", true, {}},
+        {"  {\"a\": 1, \"b\": \"x\"}\n", true, {}},
+        {"{\"a\": -0}", true, {}},
+        {"{\"a\": 1e2, \"b\": 2}", true, {"a"}},  // a float in JSON terms, even if whole
+        {"{\"a\": true, \"b\": null, \"c\": 3}", true, {"a", "b"}},
+        {"{\"a\": 1}garbage", false, {}},
+        {"{\"a\": \"\\ud800\"}", false, {}},  // lone surrogate
+        {"null", false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(FilePrefs::Parse(c.text).has_value(), c.accepted);
+        std::vector<std::string> unreadable;
+        EXPECT_EQ(FilePrefs::Parse(c.text, &unreadable).has_value(), c.accepted);
+        EXPECT_EQ(unreadable, c.unreadable);
     }
 }
 

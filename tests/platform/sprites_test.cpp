@@ -95,3 +95,41 @@ TEST_F(SpritesTest, ReleasingForgetsOnlyTexturesNobodyHolds) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A PNG's first 24 bytes: signature, the IHDR chunk's length and name, the size.
+std::string PngHeaderClaiming(uint32_t width, uint32_t height) {
+    std::string head("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) head.push_back(char((v >> shift) & 0xff));
+    return head + std::string(16, '\0');
+}
+
+// An asset file may claim any size; the renderer would decode all of it
+// (a 16000 x 16000 atlas is 1 GB of pixels). The claim is refused by its
+// pixel count, from the header, before anything is decoded.
+TEST(SpritesSize, AnImageOverSixteenMegapixelsIsRefusedFromItsHeader) {
+    std::string path = (std::filesystem::temp_directory_path() / ("klondike-size-" + std::to_string(::getpid()))).string();
+    struct Case {
+        uint32_t width, height;
+        bool allowed;
+    };
+    for (Case c : {Case{4096, 4096, true}, Case{16384, 1024, true}, Case{4097, 4096, false}, Case{16000, 16000, false},
+                   Case{1, 16385, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::ofstream(path, std::ios::binary) << PngHeaderClaiming(c.width, c.height);
+        Log::Clear();
+        auto size = Sprites::ImageSize(path);
+        EXPECT_EQ(size.has_value(), c.allowed);
+        if (size) {
+            EXPECT_EQ(*size, glm::ivec2(int(c.width), int(c.height)));
+        }
+        EXPECT_EQ(Log::Contains(Sprites::kTooLargeLine), !c.allowed);
+    }
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace engine

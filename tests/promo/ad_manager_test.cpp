@@ -72,7 +72,7 @@ TEST_F(AdManagerTest, AWantedInterstitialShowsNowOrTheMomentItHasLoaded) {
     EXPECT_EQ(journal().interstitialShows, 3) << "showing needs no wish";
 }
 
-TEST_F(AdManagerTest, FailedLoadsAreLoggedRetriedAtOnceAndDropTheWish) {
+TEST_F(AdManagerTest, FailedLoadsAreRetriedAtOnceDropTheWishAndAreLoggedOncePerFailingStretch) {
     network.reachable = false;
     AdManager* manager = AddAdManager();
     manager->setClick();
@@ -80,15 +80,24 @@ TEST_F(AdManagerTest, FailedLoadsAreLoggedRetriedAtOnceAndDropTheWish) {
     // A load a frame for each advert: requested, failed at the next poll, requested again.
     EXPECT_EQ(journal().interstitialLoads, 7);
     EXPECT_EQ(journal().videoLoads, 7);
-    EXPECT_EQ(engine::Log::Count(AdManager::kInterstitialFailedLine), 6);
-    EXPECT_EQ(engine::Log::Count(AdManager::kVideoFailedLine), 6);
+    EXPECT_EQ(engine::Log::Count(AdManager::kInterstitialFailedLine), 1);
+    EXPECT_EQ(engine::Log::Count(AdManager::kVideoFailedLine), 1);
     EXPECT_FALSE(AdManager::isClicked) << "a failed load drops the wish";
 
     network.reachable = true;
     Step(2);
     EXPECT_TRUE(manager->interstitial->IsLoaded());
+    EXPECT_TRUE(manager->rewardBasedVideo->IsLoaded());
     EXPECT_EQ(journal().interstitialShows, 0) << "the game no longer wants it";
     EXPECT_EQ(journal().interstitialLoads, 8) << "loaded: no more requests";
+
+    // A new stretch of failures after a success is reported again, once.
+    network.reachable = false;
+    manager->ShowInterstialAd();
+    manager->ShowVideoAd();
+    Step(4);
+    EXPECT_EQ(engine::Log::Count(AdManager::kInterstitialFailedLine), 2);
+    EXPECT_EQ(engine::Log::Count(AdManager::kVideoFailedLine), 2);
 }
 
 TEST_F(AdManagerTest, AWatchedVideoPaysThirtyWhateverTheNetworkReportsAndADismissedOneNothing) {

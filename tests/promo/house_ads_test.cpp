@@ -114,23 +114,38 @@ TEST_F(HouseAdsTest, AWantedInterstitialShowsSuccessiveAppsAndClosesAtOnce) {
     EXPECT_EQ(CoinManager::Coins(), 100) << "interstitials pay nothing";
 }
 
-TEST_F(HouseAdsTest, WithNothingToPromoteLoadsFailEveryFewSecondsUntilTheListArrives) {
+// Nothing to promote: the first failure comes after kNoFillDelay and is
+// retried at once; while nothing can fill, each later answer waits
+// kNoFillSpacing, and the log says it once per advert, not per retry.
+TEST_F(HouseAdsTest, WithNothingToPromoteFailuresAreSpacedAndLoggedOnceUntilTheListArrives) {
+    int interstitialFailures = 0, videoFailures = 0;
+    manager->interstitial->events.AddHandler(engine::AdEventType::FailedToLoad,
+                                             [&](const engine::AdEventArgs&) { ++interstitialFailures; });
+    manager->rewardBasedVideo->events.AddHandler(engine::AdEventType::FailedToLoad,
+                                                 [&](const engine::AdEventArgs&) { ++videoFailures; });
     Step();
-    StepSeconds(engine::HouseAds::kNoFillDelay * 5 + 0.5f);
-    EXPECT_EQ(engine::Log::Count(AdManager::kInterstitialFailedLine), 5);
-    EXPECT_EQ(engine::Log::Count(AdManager::kVideoFailedLine), 5);
+    StepSeconds(engine::HouseAds::kNoFillDelay + 0.5f);
+    EXPECT_EQ(interstitialFailures, 1);
+    EXPECT_EQ(videoFailures, 1);
+    StepSeconds(engine::HouseAds::kNoFillSpacing * 2);
+    EXPECT_EQ(interstitialFailures, 3) << "at 2 s, 32 s and 62 s";
+    EXPECT_EQ(videoFailures, 3);
+    EXPECT_EQ(engine::Log::Count(AdManager::kInterstitialFailedLine), 1);
+    EXPECT_EQ(engine::Log::Count(AdManager::kVideoFailedLine), 1);
     manager->setClick();
     manager->ShowInterstialAd();
     EXPECT_TRUE(Hidden(interstitialPanel));
 
     AddApp(0, "Spider", "com.example.spider");
     // The load in flight still fails; the one after it fills.
-    StepSeconds(engine::HouseAds::kNoFillDelay * 2 + 0.1f);
+    StepSeconds(engine::HouseAds::kNoFillSpacing + 0.1f);
     ASSERT_TRUE(manager->interstitial->IsLoaded());
+    ASSERT_TRUE(manager->rewardBasedVideo->IsLoaded());
     manager->setClick();
     manager->ShowInterstialAd();
     EXPECT_TRUE(Shown(interstitialPanel));
     EXPECT_EQ(interstitialPanel->title->text(), "Spider");
+    EXPECT_EQ(engine::Log::Count(AdManager::kInterstitialFailedLine), 1);
 }
 
 TEST_F(PromoFixture, TheLoaderSceneAsksForTheGameScene) {

@@ -155,6 +155,26 @@ TEST_F(MoreGamesTest, OfflineTheStoredListAndIconsAreUsedOnceLeavingMarksThemLoa
     EXPECT_TRUE(server.Requests().empty()) << "neither the list nor an icon was fetched";
 }
 
+// No catalogue service configured: the game sends nothing at all (no lookup
+// of a made-up host every few seconds) and reports the offline state once.
+TEST_F(MoreGamesTest, WithoutACatalogueServiceNothingIsSentAndItIsTheOfflineCase) {
+    ::unsetenv(MoreGames::kUrlVariable);
+    BuildPanel();
+    EXPECT_TRUE(more->url.empty());
+    StepSeconds(25.0f);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(engine::Log::Count(MoreGames::kNoInternetLine), 1);
+    EXPECT_EQ(engine::Log::Count(MoreGames::kRequestingLine), 0);
+    EXPECT_FALSE(more->isRequested);
+    EXPECT_FALSE(MoreGames::CanFetch());
+
+    // Leaving then builds from the stored list, as offline.
+    ASSERT_TRUE(files->WriteAllText("App_Data.bin", json::array({Entry(0, "/icons/0.png")}).dump()));
+    MoreGames::isLoaded = true;
+    ASSERT_TRUE(StepUntil([&] { return more->content->childCount() > 0; }));
+    EXPECT_EQ(more->content->childCount(), 1u);
+}
+
 struct BadCatalogue {
     const char* name;
     std::string response;  // the raw HTTP response
@@ -249,6 +269,21 @@ TEST_F(MoreGamesTest, IconsThatCannotBeFetchedKeepTheTemplatePictureAndAStaleFil
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, Icon());
     for (const auto& path : server.Requests()) EXPECT_EQ(path.find("passwd"), std::string::npos);
+}
+
+// An icon whose header claims 4096 x 4096 is refused by that size alone: the
+// rest of the file is not even a picture, and nothing tries to decode it.
+TEST_F(MoreGamesTest, AnOversizedIconIsRefusedByItsHeaderBeforeDecoding) {
+    std::string head("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x10\0\0\0\x10\0", 24);
+    server.Set("/icons/huge.png", LoopbackServer::Response(200, "OK", head + std::string(1000, 'x'),
+                                                            "Content-Type: image/png\r\n"));
+    server.SetOk(kCataloguePath, json{{"Sheet1", json::array({Entry(0, "/icons/huge.png")})}}.dump());
+    BuildPanel();
+    ASSERT_TRUE(StepUntil([&] { return MoreGames::isLoaded && server.CountOf("/icons/huge.png") == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return engine::Log::Contains(AppData::kIconTooLargeLine); }));
+    EXPECT_FALSE(engine::Log::Contains(engine::Images::kDecodeFailedLine)) << "refused before decoding";
+    EXPECT_EQ(Entries().at(0)->iconSprite, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(DataPath("app0.png")));
 }
 
 TEST_F(MoreGamesTest, EntriesOpenTheirStorePageAndRefuseNamesThatAreNotPackages) {

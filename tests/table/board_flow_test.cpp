@@ -94,6 +94,17 @@ TEST_F(BoardFlowTest, ExitQuitsOnlyWhenOfflineWithoutACachedCatalogue) {
     EXPECT_FALSE(exitPopup->blocksRaycasts) << "no pop-up when quitting";
 }
 
+// With no catalogue service configured there is nothing to fetch, so leaving
+// is the offline case even while the network is up.
+TEST_F(BoardFlowTest, ExitWithoutACatalogueServiceIsTheOfflineCase) {
+    ::unsetenv("KLONDIKE_CATALOGUE_URL");
+    StartDealt();
+    engine::Network::Current().SetForcedOffline(false);
+    std::filesystem::remove(std::filesystem::path(game->dataFolder()) / "App_Data.bin");
+    board->Exit();
+    EXPECT_TRUE(game->application().QuitRequested()) << "no list to offer: quits at once";
+}
+
 TEST_F(BoardFlowTest, CollectRewardAddsFiftyEachTime) {
     StartDealt();
     klondike::CoinManager::SetCoins(100);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/GameSceneAssets.h"
 #include "app/ShopPanel.h"
 #include "app/TableProbe.h"
@@ -373,6 +375,47 @@ TEST_F(ThemeShopTest, ABackgroundThatCannotBeShownTintsTheTableAndKeepsTheChoice
     parts.manager->ChangeGameBoard(0);
     EXPECT_EQ(board->color, glm::vec4(1, 1, 1, 1));
     std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// A broken install lacks "BG (3)": the shop still lists every background
+// there is, and the ones after the gap keep their ids, prices and choices.
+TEST_F(ThemeShopTest, AMissingBackgroundIsSkippedAndTheRestAreListed) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("klondike-shop-gap-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "BG");
+    for (int n : {1, 2, 4, 5}) {
+        for (std::string name : {"BG (" + std::to_string(n) + ").txt", "preview" + std::to_string(n) + ".png"})
+            fs::copy_file(fs::path(KLONDIKE_ASSETS) / "BG" / name, folder / "BG" / name,
+                          fs::copy_options::overwrite_existing);
+    }
+    engine::Resources::SetAssetFolder(folder.string());
+    engine::Log::Clear();
+    prefs.SetInt("bg", 3);
+    prefs.SetInt("coin", 5000);
+    BuildAndStart();
+
+    std::vector<int> ids;
+    for (Node* entry : ThemeManager::Entries(parts.manager->BackgroundList))
+        ids.push_back(entry->GetComponent<ThemeItem>()->id);
+    EXPECT_EQ(ids, (std::vector<int>{0, 1, 3, 4}));
+    EXPECT_EQ(engine::Log::Count(std::string(klondike::GameSceneAssets::kMissingBackgroundPrefix) + "BG/BG (3)"), 1);
+    EXPECT_EQ(CountStartingWith(klondike::GameSceneAssets::kMissingBackgroundPrefix), 1);
+    EXPECT_EQ(Pixels(board->sprite), Pixels(klondike::GameSceneAssets::LoadBackground(3)))
+        << "the stored choice still shows BG (4)";
+
+    OpenShop();
+    EXPECT_EQ(Highlighted(parts.manager->BackgroundList), std::vector<int>{2}) << "the entry of id 3";
+    ASSERT_TRUE(Press("BackgroundItem4"));
+    EXPECT_TRUE(Offers("PurchaseItem"));
+    ASSERT_TRUE(Press("BuyBtn"));
+    EXPECT_EQ(Coins(), 5000 - 1000) << "BG (5)'s own price";
+    EXPECT_EQ(UserPrefs::Background(), 4);
+    EXPECT_EQ(Highlighted(parts.manager->BackgroundList), std::vector<int>{3});
+    fs::remove_all(folder);
 }
 
 }  // namespace
