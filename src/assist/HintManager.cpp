@@ -1,5 +1,6 @@
 #include "assist/HintManager.h"
 
+#include "assist/Autocomplete.h"
 #include "assist/HintDimScreen.h"
 #include "cards/Card.h"
 #include "common/Constants.h"
@@ -7,12 +8,14 @@
 #include "motion/Timer.h"
 #include "motion/TweenAnimator.h"
 #include "piles/DropZone.h"
+#include "piles/PileCards.h"
 #include "piles/Stock.h"
 #include "piles/Tableau.h"
 #include "piles/Waste.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "screen/BehaviourSettings.h"
 #include "screen/ScreenOrientationSwitcher.h"
 #include "screen/SoundManager.h"
@@ -54,12 +57,14 @@ void HintManager::OnDestroy() {
 
 void HintManager::Update() {
     // Any tap ends the show; the move on screen still completes.
-    if (isInHintMode && engine::Input::PrimaryPointerDownThisFrame()) isInHintMode = false;
+    if (isInHintMode && engine::Time::frameCount != showStartFrame_ && engine::Input::PrimaryPointerDownThisFrame())
+        isInHintMode = false;
 }
 
 void HintManager::StopHintMode() { isInHintMode = false; }
 
 void HintManager::TryHint() {
+    if (Autocomplete::IsAnyRunning()) return;
     if (!animationQueueController) return OnHint();
     engine::Weak<HintManager> self(this);
     animationQueueController->AddActionToQueue("OnHint", [self] {
@@ -161,8 +166,12 @@ void HintManager::OnHint() {
     // card: its column then shows the card below (face down, perhaps) as its
     // top, and the held card lands back on whatever the show lifts from it.
     // A finger on the table ends a show; this one ends before it begins.
-    if (IsCardHeld()) {
+    if (IsCardHeld() || Autocomplete::IsAnyRunning()) {
         if (animationQueueController) animationQueueController->CastNextAnimation();
+        return;
+    }
+    if (board && board->IsDealLanding()) {
+        hold_ = StartRoutine(HoldUntilDealt());
         return;
     }
     // 1., 2.
@@ -182,15 +191,22 @@ void HintManager::OnHint() {
     if (animationQueueController) animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
     isInHintMode = true;
     showRunning_ = true;
+    showStartFrame_ = engine::Time::frameCount;
     ++show_;
     DelayedHint();
 }
 
+engine::Routine HintManager::HoldUntilDealt() {
+    if (animationQueueController) animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
+    co_await engine::Until([] { return !BoardManager::instance || !BoardManager::instance->IsDealLanding(); });
+    hold_ = {};
+    OnHint();
+}
+
 void HintManager::AddStockHint() {
-    if (stock && stock->node()->childCount() > 0) {
+    if (Card* next = stock ? PileCards::Bottom(stock->node()) : nullptr) {
         // The next card to be drawn, lifted and put back.
-        if (Card* next = stock->node()->GetChild(0)->GetComponent<Card>())
-            hintMoves.push_back({next, glm::vec3(0), stock->node(), false, nullptr});
+        hintMoves.push_back({next, glm::vec3(0), stock->node(), false, nullptr});
         return;
     }
     if (waste && !waste->IsWasteEmpty() && stock && stock->stockGraphics())
@@ -223,7 +239,7 @@ bool HintManager::CanShow(const HintMove& move) const {
     const auto* zone = pile->GetComponent<DropZone>();
     if (!zone) return true;  // the stock's next card
     if (zone->IsExpectingCard()) return false;
-    return move.parentCardsBelow || self->GetSiblingIndex() == int(pile->childCount()) - 1;
+    return move.parentCardsBelow || PileCards::IsTop(*card);
 }
 
 bool HintManager::IsCardHeld() const {
@@ -294,6 +310,8 @@ bool HintManager::OnMessage(const std::string& message, const engine::MessageArg
     // over the table. The queue is reset right after this broadcast and the
     // deal manages the table lock, so neither is touched.
     ++show_;
+    if (hold_ && IsRunning(hold_)) StopRoutine(hold_);
+    hold_ = {};
     awaitedCard_ = nullptr;
     isInHintMode = false;
     currentCard = nullptr;

@@ -4,6 +4,7 @@
 #include "common/Constants.h"
 #include "motion/AnimationQueueController.h"
 #include "piles/DropZone.h"
+#include "piles/PileCards.h"
 #include "piles/Stock.h"
 #include "piles/Tableau.h"
 #include "piles/Waste.h"
@@ -163,7 +164,7 @@ void Card::RegisterOnReverseAnimationFinishCB(std::function<void()> cb) { OnReve
 bool Card::CheckIfCardHasProperParent() const {
     Node* pile = node()->parent();
     if (!pile) return false;
-    if (pile->GetComponent<Waste>()) return node()->GetSiblingIndex() == int(pile->childCount()) - 1;
+    if (pile->GetComponent<Waste>()) return PileCards::IsTop(*this);
     return pile->GetComponentInParent<Tableau>() != nullptr;
 }
 

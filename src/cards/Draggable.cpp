@@ -4,6 +4,7 @@
 #include "common/Constants.h"
 #include "motion/AnimationQueueController.h"
 #include "piles/DropZone.h"
+#include "piles/PileCards.h"
 #include "piles/Stock.h"
 #include "piles/Tableau.h"
 #include "piles/Waste.h"
@@ -132,6 +133,10 @@ void Draggable::FinishCardAnim() {
     }
     UnleashChildren();
     UnlockCard(!_isReversed);
+    // Recorded at once, as the cards it carried were: a drag may begin on
+    // this very frame, before the landing's end, and its snapshot must hold
+    // the pile the card lies in now, not the one it came from.
+    SetLastGoodParametres();
     Invoke("RefreshThisZone", engine::Time::deltaTime);
 }
 
@@ -262,22 +267,24 @@ void Draggable::EndDrag(const engine::PointerEventData* eventData) {
 
 void Draggable::CheckLastCardOfPreviousStack() {
     Node* from = previousParent.Get();
+    // The flight is counted, back home or taken: requests made meanwhile wait
+    // for the landing. An undo run at once would send the card back while its
+    // flight still carries the cards lying on it.
+    if (animationQueueController) {
+        animationQueueController->AddMovingCard();
+        RegisterOnAnimationFinishCB([q = animationQueueController] { RunQueueFinish(q); });
+    }
     if (parentToReturnTo == from) {
-        // Back home: requests made meanwhile wait for the landing, and the
-        // drag's snapshot describes no move.
-        if (animationQueueController) {
-            animationQueueController->AddMovingCard();
-            RegisterOnAnimationFinishCB([q = animationQueueController] { RunQueueFinish(q); });
-        }
-        // Another move may have pushed its own snapshot since the drag began
-        // (a stock draw queued behind a tap): only this drag's one goes.
+        // Back home: the drag's snapshot describes no move. Another move may
+        // have pushed its own snapshot since the drag began (a stock draw
+        // queued behind a tap): only this drag's one goes.
         if (SaveManager::instance) SaveManager::instance->RemoveSave(dragSaveId);
         dragSaveId = 0;
         return;
     }
     lastGoodParametres.lastCardAbove.Reset();
-    if (!Has<Tableau>(from) || from->childCount() == 0) return;
-    auto* uncovered = from->GetChild(from->childCount() - 1)->GetComponent<Card>();
+    if (!Has<Tableau>(from)) return;
+    Card* uncovered = PileCards::Top(from);
     if (!uncovered) return;
     if (!uncovered->isReversed()) {
         lastGoodParametres.lastCardAbove = uncovered;
@@ -306,14 +313,9 @@ void Draggable::StartAutoFit() {
         return;
     }
     FindSceneReferences();
-    // A refused drop already counts its return flight in the queue.
-    bool accepted = parentToReturnTo != previousParent.Get();
+    // The drag's end counts the flight in the queue, taken or refused.
     EndDrag(nullptr);
-    if (!animationQueueController) return;
-    animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
-    if (!accepted) return;
-    animationQueueController->AddMovingCard();
-    RegisterOnAnimationFinishCB([q = animationQueueController] { RunQueueFinish(q); });
+    if (animationQueueController) animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
 }
 
 void Draggable::PrepareDropZones() { node()->root()->BroadcastMessage("ActivateExtraZone", {}, false); }
@@ -354,7 +356,7 @@ void Draggable::RestorePosition() {
     Node* self = node();
     Node* pile = self->parent();
     if (Has<Waste>(pile)) {
-        if (self->GetSiblingIndex() == int(pile->childCount()) - 1) self->SetLocalPosition(glm::vec3(0.0f));
+        if (PileCards::Top(pile) == this) self->SetLocalPosition(glm::vec3(0.0f));
         return;
     }
     if (Has<DropZone>(pile)) self->SetLocalPosition(GetLocalPosition(self->GetSiblingIndex(), size.y));

@@ -1,4 +1,5 @@
 #include "piles/Foundation.h"
+#include "piles/PileCards.h"
 
 #include "cards/Card.h"
 #include "common/Constants.h"
@@ -18,7 +19,7 @@ void Foundation::OnDrop(Card* droppedCard) {
     if (!IsCardFromElsewhere(droppedCard)) return;
     // Another card is on its way onto the same top card: both would land there.
     if (IsExpectingCard()) return;
-    bool fits = node()->childCount() == 0 ? TryPutDroppedCardOnEmptyStack(droppedCard)
+    bool fits = PileCards::IsEmpty(node()) ? TryPutDroppedCardOnEmptyStack(droppedCard)
                                           : TryPutDroppedCardOnLastCard(droppedCard);
     // Single cards only: a run never goes onto a foundation.
     if (!fits || droppedCard->node()->childCount() != 0) return;
@@ -31,8 +32,7 @@ void Foundation::OnDrop(Card* droppedCard) {
 }
 
 bool Foundation::TryPutDroppedCardOnLastCard(const Card* droppedCard) const {
-    if (node()->childCount() == 0) return false;
-    const Card* top = node()->GetChild(node()->childCount() - 1)->GetComponent<Card>();
+    const Card* top = PileCards::Top(node());
     if (!top) return false;
     return top->cardColor == droppedCard->cardColor && int(droppedCard->cardValue) == int(top->cardValue) + 1;
 }
@@ -51,7 +51,7 @@ int Foundation::CalculatePoints(const Card* droppedCard) const {
 void Foundation::AssignNewChild(Node* child) { DropZone::AssignNewChild(child); }
 
 bool Foundation::CheckIsFoundationComplete() const {
-    return int(node()->childCount()) == Constants::NUMBER_OF_FULL_COLOR_CARDS;
+    return int(PileCards::Count(node())) == Constants::NUMBER_OF_FULL_COLOR_CARDS;
 }
 
 }  // namespace klondike

@@ -9,6 +9,7 @@
 namespace klondike {
 
 class AnimationQueueController;
+class Card;
 class Waste;
 
 // The face-down pile: a tap draws one or three cards onto the waste, or turns
@@ -33,7 +34,7 @@ public:
 
 private:
     void ReturnCardsFromWasteToStock();
-    void SendBackToStock(engine::Node* cardNode);
+    void SendBackToStock(Card* card);
     void FinishReturnWasteAnimation();
     void RestoreGoodStockOrder();
     void ShowStockImage(bool shown);
@@ -45,7 +46,7 @@ private:
     AnimationQueueController* animationQueueController = nullptr;
     engine::Node* refreshImage = nullptr;
     float noOfAnimations = 0;
-    std::vector<engine::Node*> wasteOrderList;
+    std::vector<Card*> wasteOrderList;
     engine::Node* undoHolder = nullptr;
     bool sortStock = false;
     bool _stockState = true;

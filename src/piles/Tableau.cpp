@@ -3,6 +3,7 @@
 #include "cards/Card.h"
 #include "common/Constants.h"
 #include "piles/Foundation.h"
+#include "piles/PileCards.h"
 #include "piles/Waste.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
@@ -18,7 +19,7 @@ void Tableau::OnDrop(Card* droppedCard) {
     if (!IsCardFromElsewhere(droppedCard)) return;
     // Another card is on its way onto the same top card: both would land there.
     if (IsExpectingCard()) return;
-    bool fits = node()->childCount() == 0 ? TryPutDroppedCardOnEmptyStack(droppedCard)
+    bool fits = PileCards::IsEmpty(node()) ? TryPutDroppedCardOnEmptyStack(droppedCard)
                                           : TryPutDroppedCardOnLastCard(droppedCard);
     if (!fits) return;
     int points = CalculatePoints(droppedCard);
@@ -31,8 +32,7 @@ void Tableau::OnDrop(Card* droppedCard) {
 
 // Only the dropped card itself is compared; the run it carries follows it.
 bool Tableau::TryPutDroppedCardOnLastCard(const Card* droppedCard) const {
-    if (node()->childCount() == 0) return false;
-    const Card* top = node()->GetChild(node()->childCount() - 1)->GetComponent<Card>();
+    const Card* top = PileCards::Top(node());
     if (!top) return false;
     return top->isRed() != droppedCard->isRed() && int(top->cardValue) == int(droppedCard->cardValue) + 1;
 }

@@ -668,7 +668,8 @@ TEST_P(SoakTest, RandomPlayKeepsTheTableWhole) {
         if (!check(false)) return;
         ASSERT_LT(engine::Time::time, until) << "seed " << seed << " (" << rules
                                              << "): the table did not come to rest within " << kSettleSeconds
-                                             << " s after the input stopped\nlast inputs:\n"
+                                             << " s after the input stopped\n" << invariants.Describe()
+                                             << "\nlast inputs:\n"
                                              << player.Recent();
     } while (!Probe().IsSettled());
     EXPECT_TRUE(check(true));
