@@ -112,7 +112,12 @@ void Card::LayFlat() {
 
 void Card::ResetCardPositionAndRotation() {
     LayFlat();
-    UnlockCard(!_isReversed);
+    // Of the waste only the top card takes input. A drawn card's turn may end
+    // a frame after the waste has re-laid the cards of the draw; it must not
+    // give input back to a card below the top.
+    Node* pile = node()->parent();
+    bool coveredInWaste = pile && pile->GetComponent<Waste>() && !PileCards::IsTop(*this);
+    UnlockCard(!_isReversed && !coveredInWaste);
     SetLastGoodParametres();
 }
 

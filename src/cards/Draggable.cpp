@@ -155,6 +155,10 @@ void Draggable::RefreshThisZone() {
     // Settled from here on: what the callback starts (the next request, a
     // snapshot) must see the card at rest.
     if (flightsUnderway > 0) --flightsUnderway;
+    // Sent off again before this landing's end (a hint lifting the deal's
+    // last stock card on the frame it lands): the callback is the new
+    // flight's, and only its own landing may run it.
+    if (flightsUnderway > 0) return;
     if (BoardManager::instance) BoardManager::instance->CheckIfGameCanBeAutocomplete();
     if (Node* pile = node()->parent()) pile->SendMessage("RefreshZone", {}, false);
     SetLastGoodParametres();

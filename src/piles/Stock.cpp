@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "scoring/MatchStatistics.h"
 #include "screen/SoundManager.h"
+#include "table/BoardManager.h"
 #include "undo/SaveManager.h"
 
 namespace klondike {
@@ -55,10 +56,19 @@ void Stock::ResetState() {
     // the table) must not reach the next draw's completion.
     noOfAnimations = 0;
     sortStock = false;
+    drawHeld = false;
     wasteOrderList.clear();
     if (waste) waste->RegisterOnRefreshWasteAction({});
     RefreshStockState(true, true);
     stockLimit_ = IsDraw3() ? 3 : 1;
+}
+
+bool Stock::IsDealStillLanding() { return BoardManager::instance && BoardManager::instance->IsDealLanding(); }
+
+void Stock::Update() {
+    if (!drawHeld || IsDealStillLanding()) return;
+    drawHeld = false;
+    GetCard();
 }
 
 bool Stock::OnMessage(const std::string& message, const engine::MessageArg& arg) {
@@ -87,6 +97,14 @@ void Stock::OnPointerClick(const engine::PointerEventData& eventData) {
 
 void Stock::GetCard() {
     if (!animationQueueController) return;
+    if (IsDealStillLanding()) {
+        // The deal's stock cards are still landing, each under the ones
+        // before: a card drawn now would be one meant for later in the pass.
+        // The draw holds the queue until the last one has landed.
+        animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
+        drawHeld = true;
+        return;
+    }
     if (!waste) {
         engine::Log::Error("GetCard - there is no Waste in the scene");
         animationQueueController->CastNextAnimation();

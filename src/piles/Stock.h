@@ -22,6 +22,7 @@ public:
     engine::Node* stockGraphics() const { return stockGraphics_; }
 
     void Start() override;
+    void Update() override;
     void ResetState();
     void OnPointerClick(const engine::PointerEventData& eventData) override;
     void GetCard();
@@ -38,6 +39,7 @@ private:
     void FinishReturnWasteAnimation();
     void RestoreGoodStockOrder();
     void ShowStockImage(bool shown);
+    static bool IsDealStillLanding();
 
     int stockLimit_ = 1;
     engine::Node* stockGraphics_ = nullptr;
@@ -49,6 +51,8 @@ private:
     std::vector<Card*> wasteOrderList;
     engine::Node* undoHolder = nullptr;
     bool sortStock = false;
+    // A draw waits for the deal's last stock card.
+    bool drawHeld = false;
     bool _stockState = true;
     engine::LayoutElement* layoutElement = nullptr;
 };
