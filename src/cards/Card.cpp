@@ -241,6 +241,13 @@ void Card::BeginDrag(const engine::PointerEventData* eventData) {
         canDrag = false;
         return;
     }
+    // Landed, but the landing's end (the request it ends, the place it
+    // records) is still to come: a finger drag begun now would take over the
+    // flight's callback and snapshot the card where it came from.
+    if (eventData && flightsUnderway > 0) {
+        canDrag = false;
+        return;
+    }
     TryStopParentAnimation();
     // Still carried by a card in flight: refused before it takes the cards on
     // it, which would otherwise stay nested in it after the carrier lands.

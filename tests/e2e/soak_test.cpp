@@ -53,7 +53,8 @@ const std::uint32_t kFirstSeed = std::uint32_t(EnvNumber("KLONDIKE_SOAK_SEED", 7
 constexpr int kFramesPerGame = 1800;      // of random input per game
 constexpr float kSettleSeconds = 30.0f;   // game time the table has to come to rest once input stops
 // Frame lengths of a real window, from a fast display to a slow machine. One
-// game in kFixedFrameGames runs the driver's fixed 1/60 s frames.
+// game in kFixedFrameGames runs the driver's fixed 1/60 s frames;
+// KLONDIKE_SOAK_FIXED_FRAMES=1 runs them all so (=0: none).
 constexpr double kShortestFrame = 1.0 / 240.0, kLongestFrame = 1.0 / 15.0;
 constexpr int kFixedFrameGames = 5;
 constexpr int kDragMoves = 10;            // pointer moves between press and release
@@ -711,7 +712,8 @@ TEST_P(SoakTest, RandomPlayKeepsTheTableWhole) {
     std::mt19937 shapes(seed);
     const glm::ivec2 shape = seed % 7 == 0 ? RandomShape(shapes, landscape)
                                            : (landscape ? glm::ivec2(960, 540) : glm::ivec2(540, 960));
-    FrameLengths frames(seed, seed % kFixedFrameGames == 0);
+    const int fixedFrames = EnvNumber("KLONDIKE_SOAK_FIXED_FRAMES", -1);
+    FrameLengths frames(seed, fixedFrames < 0 ? seed % kFixedFrameGames == 0 : fixedFrames == 1);
     ASSERT_NO_FATAL_FAILURE(StartSeeded(seed, shape.x, shape.y));
     Stats()->OnDraw3ToggleSetting(draw3);
     if (vegas) Stats()->OnVegasScoreToggleSetting(true);
