@@ -66,6 +66,11 @@ void HintManager::StopHintMode() { isInHintMode = false; }
 void HintManager::TryHint() {
     if (Autocomplete::IsAnyRunning()) return;
     if (!animationQueueController) return OnHint();
+    // A show running or waiting already answers: each one queued behind it
+    // would replay every move, and a few presses kept the table locked for
+    // half a minute.
+    if (animationQueueController->GetFirstActionName() == "OnHint" || animationQueueController->IsWaiting("OnHint"))
+        return;
     engine::Weak<HintManager> self(this);
     animationQueueController->AddActionToQueue("OnHint", [self] {
         if (self) self->OnHint();
@@ -235,6 +240,10 @@ bool HintManager::CanShow(const HintMove& move) const {
     const Card* card = move.card;
     engine::Node* self = card->node();
     if (!self || !self->activeInHierarchy()) return false;
+    // A card still on its way (flying, or landed with its landing's end to
+    // come) is not lifted: the show would take over the callback its flight
+    // ends through, and a count the queue waits for would never end.
+    if (!card->IsAtRest()) return false;
     engine::Node* pile = self->parent();
     const auto* zone = pile->GetComponent<DropZone>();
     if (!zone) return true;  // the stock's next card

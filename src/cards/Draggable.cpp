@@ -168,6 +168,8 @@ void Draggable::RefreshThisZone() {
     auto cb = std::move(OnAnimationFinishCB);
     OnAnimationFinishCB = {};
     if (cb) cb();
+    // Last: what waits for this card (the deal's end) may send it off again.
+    if (BoardManager::instance) BoardManager::instance->CardLandingEnded(node());
 }
 
 void Draggable::SetLastGoodParametres() {

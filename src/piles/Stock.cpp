@@ -65,8 +65,8 @@ void Stock::ResetState() {
 
 bool Stock::IsDealStillLanding() { return BoardManager::instance && BoardManager::instance->IsDealLanding(); }
 
-void Stock::Update() {
-    if (!drawHeld || IsDealStillLanding()) return;
+void Stock::ReleaseHeldDraw() {
+    if (!drawHeld) return;
     drawHeld = false;
     GetCard();
 }

@@ -22,10 +22,11 @@ public:
     engine::Node* stockGraphics() const { return stockGraphics_; }
 
     void Start() override;
-    void Update() override;
     void ResetState();
     void OnPointerClick(const engine::PointerEventData& eventData) override;
     void GetCard();
+    // The deal's last stock card has landed: a draw asked for meanwhile runs now.
+    void ReleaseHeldDraw();
     void RefreshStockState(bool state, bool shouldRefreshImage);
     void RefreshStockRefreshImage();
     void CheckStockState();

@@ -339,9 +339,18 @@ void BoardManager::DealToStock(engine::Node* cardNode, bool last) {
 // The deal's last stock card is watched, not hooked on its finish callback: a
 // draw (or a hint) that takes the card on the frame it lands registers its
 // own callback over it, and the deal would never end.
-void BoardManager::Update() {
+void BoardManager::Update() { TryEndDealLanding(); }
+
+void BoardManager::CardLandingEnded(const engine::Node* card) {
+    if (card && card == lastStockCard_.Get()) TryEndDealLanding();
+}
+
+// Landed, and its landing's end has run: what waits for the deal (a hint
+// lifting the stock's next card, a draw) may take the card from here on.
+void BoardManager::TryEndDealLanding() {
     if (!onLastStockCard_) return;
-    if (lastStockCard_ && lastStockCard_->parent() == lastStockCardFlight_) return;
+    const Card* last = CardOf(lastStockCard_.Get());
+    if (last && (lastStockCard_->parent() == lastStockCardFlight_ || !last->IsAtRest())) return;
     auto landed = std::exchange(onLastStockCard_, {});
     lastStockCard_.Reset();
     landed();
@@ -352,6 +361,7 @@ std::function<void()> BoardManager::LastStockCardDealt() {
         if (!self || self->dealSerial_ != serial) return;
         self->dealLanding_ = false;
         dealt();
+        if (self->stock) self->stock->ReleaseHeldDraw();
         // The check this card's landing skipped, now over the whole dealt table.
         self->CheckIfGameCanBeAutocomplete();
     };

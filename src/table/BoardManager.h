@@ -60,6 +60,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // A card's landing has ended (it rests where it flew to).
+    void CardLandingEnded(const engine::Node* card);
     void OnDestroy() override;
     bool OnMessage(const std::string& message, const engine::MessageArg& arg) override;
 
@@ -151,6 +153,7 @@ private:
     engine::Weak<engine::Node> lastStockCard_;
     engine::Node* lastStockCardFlight_ = nullptr;
     std::function<void()> onLastStockCard_;
+    void TryEndDealLanding();
 };
 
 }  // namespace klondike

@@ -497,7 +497,7 @@ private:
 class RandomPlayer {
 public:
     RandomPlayer(klondike::Game& game, const TableNodes& nodes, std::uint32_t seed)
-        : game_(game), nodes_(nodes), random_(seed) {}
+        : game_(game), nodes_(nodes), random_(seed), shapes_(seed + 1) {}
 
     // Input for the frame about to run; true when it starts a new deal.
     bool Act(int frame) {
@@ -632,7 +632,10 @@ private:
     // The window turned, or dragged to another shape.
     void Rotate() {
         int w = engine::Screen::width(), h = engine::Screen::height();
-        glm::ivec2 shape = Chance(0.5) ? glm::ivec2(h, w) : RandomShape(random_, Chance(0.5));
+        // Shapes come from their own draws: the inputs of a seed stay those
+        // of the fixed-frame soak this one grew from, so its seeds replay.
+        bool turn = std::bernoulli_distribution(0.5)(shapes_);
+        glm::ivec2 shape = turn ? glm::ivec2(h, w) : RandomShape(shapes_, std::bernoulli_distribution(0.5)(shapes_));
         game_.Resize(shape.x, shape.y);
         Note("resize " + std::to_string(shape.x) + "x" + std::to_string(shape.y));
     }
@@ -663,6 +666,7 @@ private:
     klondike::Game& game_;
     const TableNodes& nodes_;
     std::mt19937 random_;
+    std::mt19937 shapes_;
     engine::SimulatedPointer pointer_;
     double pace_ = 0.1;
     int frame_ = 0;
@@ -689,6 +693,9 @@ protected:
         ASSERT_TRUE(game->Start());
     }
 
+    // One game of random play from the seed, checked throughout.
+    void Play(std::uint32_t seed, bool fixedFrameLengths);
+
     TableNodes FindNodes() const {
         TableNodes nodes;
         auto* board = Board();
@@ -705,15 +712,24 @@ protected:
 
 TEST_P(SoakTest, RandomPlayKeepsTheTableWhole) {
     const std::uint32_t seed = kFirstSeed + std::uint32_t(GetParam());
+    const int fixedFrames = EnvNumber("KLONDIKE_SOAK_FIXED_FRAMES", -1);
+    Play(seed, fixedFrames < 0 ? seed % kFixedFrameGames == 0 : fixedFrames == 1);
+}
+
+// A game the soak found stuck, replayed as it was found (fixed frames): a
+// pause in the middle of dragging the AH, then a hint; the queue stayed
+// busy on the hint, the table locked, the AH left in the lifted layer.
+TEST_F(SoakTest, TheGameOfSeed50097ComesBackToRest) { Play(50097, true); }
+
+void SoakTest::Play(std::uint32_t seed, bool fixedFrameLengths) {
     // The seed also picks the rules and the screen: draw one or three,
-    // standard or Vegas scoring, portrait or landscape.
-    // The window's first shape and the frame lengths too.
+    // standard or Vegas scoring, portrait or landscape, and the window's
+    // first shape.
     const bool draw3 = seed % 2 == 1, vegas = seed % 4 >= 2, landscape = seed % 3 == 0;
     std::mt19937 shapes(seed);
     const glm::ivec2 shape = seed % 7 == 0 ? RandomShape(shapes, landscape)
                                            : (landscape ? glm::ivec2(960, 540) : glm::ivec2(540, 960));
-    const int fixedFrames = EnvNumber("KLONDIKE_SOAK_FIXED_FRAMES", -1);
-    FrameLengths frames(seed, fixedFrames < 0 ? seed % kFixedFrameGames == 0 : fixedFrames == 1);
+    FrameLengths frames(seed, fixedFrameLengths);
     ASSERT_NO_FATAL_FAILURE(StartSeeded(seed, shape.x, shape.y));
     Stats()->OnDraw3ToggleSetting(draw3);
     if (vegas) Stats()->OnVegasScoreToggleSetting(true);
@@ -756,6 +772,7 @@ TEST_P(SoakTest, RandomPlayKeepsTheTableWhole) {
         step();
         player.NoteLog();
         ++frame;
+
         if (!check(false)) return;
         ASSERT_LT(engine::Time::time, until) << "seed " << seed << " (" << rules
                                              << "): the table did not come to rest within " << kSettleSeconds
