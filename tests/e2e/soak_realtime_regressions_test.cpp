@@ -40,18 +40,23 @@ protected:
 
 // ---------------------------------------------------------------- undo and drags around a flight
 
-// Column 2 is [x, QS, JH] once the JH (column 1) has been tapped onto the QS;
-// column 3 tops with the KH. The run is dragged onto the KH and undo pressed
-// while it flies: the undo waits for the landing, and takes the move back as
-// a whole. It used to reverse the run: [x, JH, QS].
+// Column 2 is [x, KD, QS, JH] once the QS and the JH (columns 1 and 4) have
+// been tapped onto it; column 3 tops with the KH. The run is dragged onto the
+// KH (nothing turns over: the KD lies face up) and undo pressed while it
+// flies: the undo waits for the landing and takes the move back as a whole.
+// It used to reverse the run: [x, KD, JH, QS], with the numbers restored.
 class UndoDuringARunsFlightTest : public RealTimeRegressionTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(UndoDuringARunsFlightTest, TakesTheRunBackInOrder) {
-    StartDealt(Order({{0, Id(H, 11)}, {2, Id(S, 12)}, {5, Id(H, 13)}}));
+    StartDealt(Order({{0, Id(S, 12)}, {2, Id(D, 13)}, {5, Id(H, 13)}, {9, Id(H, 11)}}));
+    Tap(CardById(Id(S, 12)));
+    SettleOrFail();
     Tap(CardById(Id(H, 11)));
     SettleOrFail();
-    ASSERT_EQ(Codes("Tableau2").back(), "JH");
     const std::vector<std::string> before = Codes("Tableau2");
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(before[1], "KD");
+    ASSERT_EQ(before.back(), "JH");
     const int moves = stats->moves(), score = stats->score();
 
     klondike::Card* queen = CardById(Id(S, 12));
