@@ -47,9 +47,15 @@ int EnvNumber(const char* name, int fallback) {
     long value = std::strtol(text, &end, 10);
     return *end == '\0' && value >= 0 ? int(value) : fallback;
 }
-// About two minutes of one core in the release build (some ten with the
-// sanitizers); ctest spreads the games over the cores.
-const int kGames = EnvNumber("KLONDIKE_SOAK_GAMES", 250);
+// About two minutes of one core in the release build; the sanitizers make
+// a game some ten times slower, so that build plays fewer. ctest spreads the
+// games over the cores.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDefaultGames = 80;
+#else
+constexpr int kDefaultGames = 250;
+#endif
+const int kGames = EnvNumber("KLONDIKE_SOAK_GAMES", kDefaultGames);
 const std::uint32_t kFirstSeed = std::uint32_t(EnvNumber("KLONDIKE_SOAK_SEED", 7001));
 constexpr int kFramesPerGame = 1800;      // of random input per game
 constexpr float kSettleSeconds = 30.0f;   // game time the table has to come to rest once input stops
