@@ -1,9 +1,11 @@
 #include "assist/Autocomplete.h"
 
 #include "cards/Card.h"
+#include "motion/AnimationQueueController.h"
 #include "common/Constants.h"
 #include "common/Messages.h"
 #include "piles/Stock.h"
+#include "piles/Waste.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -13,7 +15,34 @@ namespace klondike {
 
 namespace {
 constexpr float kStepWait = 0.15f;  // game time; 0.1 s of real time at the autocomplete speed
+// Longest a step may take to come to rest (game time) before the run gives up.
+constexpr float kStepTimeout = 5.0f;
+
+// The step's cards have landed and nothing waits: the next step sees the
+// table the last one left, whatever the length of the frames.
+bool TableAtRest() {
+    const BoardManager* board = BoardManager::instance;
+    const AnimationQueueController* queue = board ? board->animationQueueController : nullptr;
+    return !queue || (queue->IsIdle() && queue->actionQueue.empty());
 }
+
+// The pause between steps is over and the step's cards have landed (or the
+// step has taken so long that the run gives up waiting).
+auto StepDone() {
+    float paused = engine::Time::time + kStepWait;
+    float giveUp = paused + kStepTimeout;
+    return engine::Until([paused, giveUp] {
+        float now = engine::Time::time;
+        return now >= paused && (TableAtRest() || now > giveUp);
+    });
+}
+
+// Cycles with no card reaching a foundation after which the run stops: one
+// full pass through stock and waste, a turn-over and one more.
+int CyclesWithoutProgressAllowed(const BoardManager& board) {
+    return int(board.GetCurrentStockCards().size() + board.GetCurrentWasteCards(true).size()) + 2;
+}
+}  // namespace
 
 void Autocomplete::Awake() {
     instance = this;
@@ -66,8 +95,21 @@ void Autocomplete::SetButtonState(bool state) {
 void Autocomplete::StartAutocomplete() {
     ChangeVisibility(false);
     if (isRunning()) return;  // a second press must not start a second run
-    if (BoardManager::instance) BoardManager::instance->LockBoard();
+    // The offer stays up into a new deal: pressed there (or after an undo
+    // turned a card face down again), the deal cannot finish by itself.
+    BoardManager* board = BoardManager::instance;
+    if (!board || !board->CanBeFinishedByItself()) {
+        engine::Log::Info("Autocomplete refused: the deal cannot be finished by itself");
+        return;
+    }
+    board->LockBoard();
     routine_ = StartRoutine(AutocompleteRoutine());
+}
+
+void Autocomplete::EndRun(bool unlockBoard) {
+    engine::Time::timeScale = 1.0f;
+    SetInteractableOfResetGameBtns(true);
+    if (unlockBoard && BoardManager::instance) BoardManager::instance->UnlockBoard();
 }
 
 void Autocomplete::OnShow() { ChangeVisibility(true); }
@@ -76,43 +118,59 @@ void Autocomplete::ResetState() { canShowAgain = true; }
 
 bool Autocomplete::OnMessage(const std::string& message, const engine::MessageArg&) {
     if (message != Messages::ResetState) return false;
+    // A run cut short by a new deal: the deal manages the table lock.
+    if (isRunning()) {
+        StopRoutine(routine_);
+        EndRun(false);
+    }
+    routine_ = {};
     ResetState();
     return true;
 }
 
+// Every step starts from a table at rest: a race between a fixed wait and a
+// flight of the same length would make the moves depend on the frame length.
 engine::Routine Autocomplete::AutocompleteRoutine() {
     // Fast cards, and no new game or replay while it runs.
     engine::Time::timeScale = Constants::AUTOCOMPLETE_TIME_SCALE;
     SetInteractableOfResetGameBtns(false);
+    int idleCycles = 0;
     for (;;) {
+        BoardManager* board = BoardManager::instance;
+        if (!board) break;
+        int placed = board->FoundationCardCount();
         // Draw; on an empty stock this turns the waste over.
         if (stock) stock->GetCard();
-        co_await engine::Wait(kStepWait);
-        BoardManager* board = BoardManager::instance;
+        co_await StepDone();
+        board = BoardManager::instance;
         if (!board) break;
         // The column tops as they were at the start of this pass.
         for (Card* card : board->GetOnTopTableauCards())
-            if (card && board->TryAutoFitCard(card)) co_await engine::Wait(kStepWait);
+            if (card && board->TryAutoFitCard(card)) co_await StepDone();
         board = BoardManager::instance;
         if (!board) break;
-        // Then the waste's top card.
+        // The card just drawn, which has landed.
         std::vector<Card*> waste = board->GetCurrentWasteCards(false);
-        if (!waste.empty() && waste.front() && board->TryAutoFitCard(waste.front()))
-            co_await engine::Wait(kStepWait);
+        if (!waste.empty() && waste.front() && board->TryAutoFitCard(waste.front())) co_await StepDone();
         board = BoardManager::instance;
         if (!board) break;
         // Stop once the game is won.
         board->CheckIfGameComplete();
         if (board->isGameWon()) {
-            engine::Time::timeScale = 1.0f;
-            SetInteractableOfResetGameBtns(true);
-            board->UnlockBoard();
+            EndRun(true);
+            co_return;
+        }
+        // A deal that cannot be finished this way (a card it cannot reach, a
+        // Vegas stock with no pass left) must give the table back.
+        idleCycles = board->FoundationCardCount() > placed ? 0 : idleCycles + 1;
+        if (idleCycles > CyclesWithoutProgressAllowed(*board)) {
+            engine::Log::Info("Autocomplete stopped: no card reached a foundation for a whole pass");
+            EndRun(true);
             co_return;
         }
     }
     // The table went away mid-run: leave the game at its normal speed.
-    engine::Time::timeScale = 1.0f;
-    SetInteractableOfResetGameBtns(true);
+    EndRun(false);
 }
 
 }  // namespace klondike

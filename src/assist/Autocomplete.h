@@ -19,6 +19,9 @@ public:
     engine::GroupFader* cg = nullptr;
     bool canShowAgain = true;
     bool isRunning() const;
+    // A run is under way. It owns the table until it ends: a hint or an undo
+    // started meanwhile would unlock the table or take its moves back.
+    static bool IsAnyRunning() { return instance && instance->isRunning(); }
 
     void Awake() override;
     void OnDestroy() override;
@@ -31,6 +34,8 @@ public:
 
 private:
     engine::Routine AutocompleteRoutine();
+    // Normal speed, the game buttons back and, unless a new deal owns it, the table.
+    void EndRun(bool unlockBoard);
     void SetupGameRestartBtns();
     void SetInteractableOfResetGameBtns(bool state);
     void ChangeVisibility(bool visible);

@@ -1,5 +1,6 @@
 #include "assist/HintManager.h"
 
+#include "assist/Autocomplete.h"
 #include "assist/HintDimScreen.h"
 #include "cards/Card.h"
 #include "cards/CardRules.h"
@@ -9,12 +10,14 @@
 #include "motion/Timer.h"
 #include "motion/TweenAnimator.h"
 #include "piles/DropZone.h"
+#include "piles/PileCards.h"
 #include "piles/Stock.h"
 #include "piles/Tableau.h"
 #include "piles/Waste.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "screen/BehaviourSettings.h"
 #include "screen/ScreenOrientationSwitcher.h"
 #include "screen/SoundManager.h"
@@ -56,13 +59,20 @@ void HintManager::OnDestroy() {
 
 void HintManager::Update() {
     // Any tap ends the show; the move on screen still completes.
-    if (isInHintMode && engine::Input::PrimaryPointerDownThisFrame()) isInHintMode = false;
+    if (isInHintMode && engine::Time::frameCount != showStartFrame_ && engine::Input::PrimaryPointerDownThisFrame())
+        isInHintMode = false;
 }
 
 void HintManager::StopHintMode() { isInHintMode = false; }
 
 void HintManager::TryHint() {
+    if (Autocomplete::IsAnyRunning()) return;
     if (!animationQueueController) return OnHint();
+    // A show running or waiting already answers: each one queued behind it
+    // would replay every move, and a few presses kept the table locked for
+    // half a minute.
+    if (animationQueueController->GetFirstActionName() == "OnHint" || animationQueueController->IsWaiting("OnHint"))
+        return;
     engine::Weak<HintManager> self(this);
     animationQueueController->AddActionToQueue("OnHint", [self] {
         if (self) self->OnHint();
@@ -162,8 +172,12 @@ void HintManager::OnHint() {
     // card: its column then shows the card below (face down, perhaps) as its
     // top, and the held card lands back on whatever the show lifts from it.
     // A finger on the table ends a show; this one ends before it begins.
-    if (IsCardHeld()) {
+    if (IsCardHeld() || Autocomplete::IsAnyRunning()) {
         if (animationQueueController) animationQueueController->CastNextAnimation();
+        return;
+    }
+    if (board && board->IsDealLanding()) {
+        hold_ = StartRoutine(HoldUntilDealt());
         return;
     }
     // The table holds still while the moves are looked for.
@@ -183,15 +197,22 @@ void HintManager::OnHint() {
     if (animationQueueController) animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
     isInHintMode = true;
     showRunning_ = true;
+    showStartFrame_ = engine::Time::frameCount;
     ++show_;
     DelayedHint();
 }
 
+engine::Routine HintManager::HoldUntilDealt() {
+    if (animationQueueController) animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
+    co_await engine::Until([] { return !BoardManager::instance || !BoardManager::instance->IsDealLanding(); });
+    hold_ = {};
+    OnHint();
+}
+
 void HintManager::AddStockHint() {
-    if (stock && stock->node()->childCount() > 0) {
+    if (Card* next = stock ? PileCards::Bottom(stock->node()) : nullptr) {
         // The next card to be drawn, lifted and put back.
-        if (Card* next = stock->node()->GetChild(0)->GetComponent<Card>())
-            hintMoves.push_back({next, glm::vec3(0), stock->node(), false, nullptr});
+        hintMoves.push_back({next, glm::vec3(0), stock->node(), false, nullptr});
         return;
     }
     if (waste && !waste->IsWasteEmpty() && stock && stock->stockGraphics())
@@ -220,11 +241,15 @@ bool HintManager::CanShow(const HintMove& move) const {
     const Card* card = move.card;
     engine::Node* self = card->node();
     if (!self || !self->activeInHierarchy()) return false;
+    // A card still on its way (flying, or landed with its landing's end to
+    // come) is not lifted: the show would take over the callback its flight
+    // ends through, and a count the queue waits for would never end.
+    if (!card->IsAtRest()) return false;
     engine::Node* pile = self->parent();
     const auto* zone = pile->GetComponent<DropZone>();
     if (!zone) return true;  // the stock's next card
     if (zone->IsExpectingCard()) return false;
-    return move.parentCardsBelow || self->GetSiblingIndex() == int(pile->childCount()) - 1;
+    return move.parentCardsBelow || PileCards::IsTop(*card);
 }
 
 bool HintManager::IsCardHeld() const {
@@ -295,6 +320,8 @@ bool HintManager::OnMessage(const std::string& message, const engine::MessageArg
     // over the table. The queue is reset right after this broadcast and the
     // deal manages the table lock, so neither is touched.
     ++show_;
+    if (hold_ && IsRunning(hold_)) StopRoutine(hold_);
+    hold_ = {};
     awaitedCard_ = nullptr;
     isInHintMode = false;
     currentCard = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -7,6 +8,7 @@
 
 #include "assist/HintPossibilities.h"
 #include "platform/Component.h"
+#include "platform/Routine.h"
 
 namespace klondike {
 
@@ -54,6 +56,10 @@ private:
     void AddFoundationMoves(const std::vector<Card*>& cards);
     void AddTableauMoves(const std::vector<Card*>& cards);
     void AddStockHint();
+    // The deal's stock cards are still landing: lifting the stock's next card
+    // now would put it back among cards that landed after it. The request
+    // holds the queue until the last one has landed, then shows.
+    engine::Routine HoldUntilDealt();
     void DelayedHint();
     // The move's card still lies as the search found it (see the .cpp).
     bool CanShow(const HintMove& move) const;
@@ -72,6 +78,10 @@ private:
     bool showRunning_ = false;         // between OnHint's start of a show and its finish
     const Card* awaitedCard_ = nullptr;  // the card whose landing moves the show on
     unsigned show_ = 0;                // bumped per show: late timers of an older one do nothing
+    // The frame the show began: a click pressed and released within it
+    // started the show and is no tap that stops it.
+    std::int64_t showStartFrame_ = -1;
+    engine::RoutineHandle hold_;
 };
 
 }  // namespace klondike

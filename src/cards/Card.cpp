@@ -5,6 +5,7 @@
 #include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
 #include "piles/DropZone.h"
+#include "piles/PileCards.h"
 #include "piles/Stock.h"
 #include "piles/Tableau.h"
 #include "piles/Waste.h"
@@ -101,6 +102,7 @@ void Card::KillAllAnimations() {
             StopRoutine(handle.routine);
     }
     animations.clear();
+    ForgetFlight();
 }
 
 // ---------------------------------------------------------------- flips
@@ -112,7 +114,12 @@ void Card::LayFlat() {
 
 void Card::ResetCardPositionAndRotation() {
     LayFlat();
-    UnlockCard(!_isReversed);
+    // Of the waste only the top card takes input. A drawn card's turn may end
+    // a frame after the waste has re-laid the cards of the draw; it must not
+    // give input back to a card below the top.
+    Node* pile = node()->parent();
+    bool coveredInWaste = pile && pile->GetComponent<Waste>() && !PileCards::IsTop(*this);
+    UnlockCard(!_isReversed && !coveredInWaste);
     SetLastGoodParametres();
 }
 
@@ -164,7 +171,7 @@ void Card::RegisterOnReverseAnimationFinishCB(std::function<void()> cb) { OnReve
 bool Card::CheckIfCardHasProperParent() const {
     Node* pile = node()->parent();
     if (!pile) return false;
-    if (pile->GetComponent<Waste>()) return node()->GetSiblingIndex() == int(pile->childCount()) - 1;
+    if (pile->GetComponent<Waste>()) return PileCards::IsTop(*this);
     return pile->GetComponentInParent<Tableau>() != nullptr;
 }
 
@@ -233,6 +240,13 @@ void Card::BeginDrag(const engine::PointerEventData* eventData) {
     // Tap-to-move's drag ends within its own call and may go on.
     if (eventData && animationQueueController && animationQueueController->IsWaiting("Undo")) busy = true;
     if ((!inPile && !carried) || busy) {
+        canDrag = false;
+        return;
+    }
+    // Landed, but the landing's end (the request it ends, the place it
+    // records) is still to come: a finger drag begun now would take over the
+    // flight's callback and snapshot the card where it came from.
+    if (eventData && flightsUnderway > 0) {
         canDrag = false;
         return;
     }

@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
 #include "piles/DropZone.h"
+#include "piles/PileCards.h"
 #include "piles/Stock.h"
 #include "piles/Tableau.h"
 #include "piles/Waste.h"
@@ -116,16 +117,23 @@ void Draggable::StartMove(float time, Node* target) {
     flightTarget = target;
     flightEndsAt = engine::Time::time + time;
     flightScale = BehaviourSettings::instance ? BehaviourSettings::instance->GetScaleFactor() : 1.0f;
-    flightTween = TweenAnimator::instance->RunMoveAnimation(node(), to, time, 0.0f, [this] {
-        flightTween = {};
+    int flight = ++flightsStarted;
+    TweenHandle tween = TweenAnimator::instance->RunMoveAnimation(node(), to, time, 0.0f, [this, flight] {
+        landedFlight = flight;
+        if (flight == flightsStarted) flightTween = {};
         FinishCardAnim();
     });
-    animations.push_back(flightTween);
+    // A flight of no length lands inside the call (and its landing may start
+    // the next one): only a flight still in the air may be aimed again.
+    if (landedFlight != flight && flight == flightsStarted) flightTween = tween;
+    animations.push_back(tween);
 }
 
 void Draggable::RetargetFlight() {
     Node* target = flightTarget.Get();
     if (!flightTween || !target || !TweenAnimator::instance) return;
+    // Its time is up: it lands in this frame anyway.
+    if (flightEndsAt <= engine::Time::time) return;
     TweenAnimator::instance->Kill(flightTween);
     flightTween = {};
     --flightsUnderway;  // StartMove counts the flight again
@@ -163,6 +171,10 @@ void Draggable::FinishCardAnim() {
     }
     UnleashChildren();
     UnlockCard(!_isReversed);
+    // Recorded at once, as the cards it carried were: a drag may begin on
+    // this very frame, before the landing's end, and its snapshot must hold
+    // the pile the card lies in now, not the one it came from.
+    SetLastGoodParametres();
     Invoke(Messages::RefreshThisZone, engine::Time::deltaTime);
 }
 
@@ -181,6 +193,10 @@ void Draggable::RefreshThisZone() {
     // Settled from here on: what the callback starts (the next request, a
     // snapshot) must see the card at rest.
     if (flightsUnderway > 0) --flightsUnderway;
+    // Sent off again before this landing's end (a hint lifting the deal's
+    // last stock card on the frame it lands): the callback is the new
+    // flight's, and only its own landing may run it.
+    if (flightsUnderway > 0) return;
     if (BoardManager::instance) BoardManager::instance->CheckIfGameCanBeAutocomplete();
     if (Node* pile = node()->parent()) pile->SendMessage(Messages::RefreshZone, {}, false);
     SetLastGoodParametres();
@@ -190,6 +206,8 @@ void Draggable::RefreshThisZone() {
     auto cb = std::move(OnAnimationFinishCB);
     OnAnimationFinishCB = {};
     if (cb) cb();
+    // Last: what waits for this card (the deal's end) may send it off again.
+    if (BoardManager::instance) BoardManager::instance->CardLandingEnded(node());
 }
 
 void Draggable::SetLastGoodParametres() {
@@ -293,22 +311,24 @@ void Draggable::EndDrag(const engine::PointerEventData* eventData) {
 
 void Draggable::CheckLastCardOfPreviousStack() {
     Node* from = previousParent.Get();
+    // The flight is counted, back home or taken: requests made meanwhile wait
+    // for the landing. An undo run at once would send the card back while its
+    // flight still carries the cards lying on it.
+    if (animationQueueController) {
+        animationQueueController->AddMovingCard();
+        RegisterOnAnimationFinishCB([q = animationQueueController] { RunQueueFinish(q); });
+    }
     if (parentToReturnTo == from) {
-        // Back home: requests made meanwhile wait for the landing, and the
-        // drag's snapshot describes no move.
-        if (animationQueueController) {
-            animationQueueController->AddMovingCard();
-            RegisterOnAnimationFinishCB([q = animationQueueController] { RunQueueFinish(q); });
-        }
-        // Another move may have pushed its own snapshot since the drag began
-        // (a stock draw queued behind a tap): only this drag's one goes.
+        // Back home: the drag's snapshot describes no move. Another move may
+        // have pushed its own snapshot since the drag began (a stock draw
+        // queued behind a tap): only this drag's one goes.
         if (SaveManager::instance) SaveManager::instance->RemoveSave(dragSaveId);
         dragSaveId = 0;
         return;
     }
     lastGoodParametres.lastCardAbove.Reset();
-    if (!Has<Tableau>(from) || from->childCount() == 0) return;
-    auto* uncovered = from->GetChild(from->childCount() - 1)->GetComponent<Card>();
+    if (!Has<Tableau>(from)) return;
+    Card* uncovered = PileCards::Top(from);
     if (!uncovered) return;
     if (!uncovered->isReversed()) {
         lastGoodParametres.lastCardAbove = uncovered;
@@ -337,14 +357,9 @@ void Draggable::StartAutoFit() {
         return;
     }
     FindSceneReferences();
-    // A refused drop already counts its return flight in the queue.
-    bool accepted = parentToReturnTo != previousParent.Get();
+    // The drag's end counts the flight in the queue, taken or refused.
     EndDrag(nullptr);
-    if (!animationQueueController) return;
-    animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
-    if (!accepted) return;
-    animationQueueController->AddMovingCard();
-    RegisterOnAnimationFinishCB([q = animationQueueController] { RunQueueFinish(q); });
+    if (animationQueueController) animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
 }
 
 void Draggable::PrepareDropZones() { node()->root()->BroadcastMessage(Messages::ActivateExtraZone, {}, false); }
@@ -385,7 +400,7 @@ void Draggable::RestorePosition() {
     Node* self = node();
     Node* pile = self->parent();
     if (Has<Waste>(pile)) {
-        if (self->GetSiblingIndex() == int(pile->childCount()) - 1) self->SetLocalPosition(glm::vec3(0.0f));
+        if (PileCards::Top(pile) == this) self->SetLocalPosition(glm::vec3(0.0f));
         return;
     }
     if (Has<DropZone>(pile)) self->SetLocalPosition(GetLocalPosition(self->GetSiblingIndex(), size.y));

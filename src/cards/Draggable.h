@@ -108,6 +108,10 @@ protected:
     int flightsUnderway = 0;
     bool turning = false;
 
+    // The flight's tween was killed with the card's other animations: there
+    // is no flight left to aim again.
+    void ForgetFlight() { flightTween = {}; }
+
 private:
     void StartMove(float time, engine::Node* target);
     // A flight still in the air when the table is laid out again (a resize,
@@ -118,6 +122,8 @@ private:
     engine::Weak<engine::Node> flightTarget;
     float flightEndsAt = 0.0f;
     float flightScale = 1.0f;  // the canvas factor the offset to the target was made for
+    int flightsStarted = 0;  // numbers the flights, so a landing knows whose it is
+    int landedFlight = 0;
     int pauseCallbackId = 0;
     // The undo snapshot this card's current drag took: a drag that comes to
     // nothing removes this one, which need not be the newest any more.

@@ -1,4 +1,5 @@
 #include "piles/AutofitCard.h"
+#include "piles/PileCards.h"
 
 #include "cards/Card.h"
 #include "cards/CardRules.h"
@@ -46,8 +47,7 @@ void AutofitCard::GetPossibleCards() {
 // Single cards only: the card must be on top and carry nothing.
 bool AutofitCard::SearchInFoundation(Card* card) {
     Node* self = card->node();
-    Node* pile = self->parent();
-    if (!pile || self->GetSiblingIndex() != int(pile->childCount()) - 1) return false;
+    if (!self->parent() || !PileCards::IsTop(*card)) return false;
     Node* destination = nullptr;
     if (card->cardValue == Enums::CardValue::Ace) {
         // An Ace already flying to the first empty foundation takes it.

@@ -1,4 +1,5 @@
 #include "piles/DropZone.h"
+#include "piles/PileCards.h"
 
 #include "cards/Card.h"
 #include "common/Messages.h"
@@ -49,10 +50,7 @@ void DropZone::ReceiveRuleDrop(const engine::PointerEventData& eventData) {
     OnDrop(card);
 }
 
-const Card* DropZone::TopCard() const {
-    if (node()->childCount() == 0) return nullptr;
-    return node()->GetChild(node()->childCount() - 1)->GetComponent<Card>();
-}
+const Card* DropZone::TopCard() const { return PileCards::Top(node()); }
 
 bool DropZone::IsCardFromElsewhere(const Card* card) const {
     if (!card) {
@@ -91,9 +89,10 @@ float DropZone::CalculateSpacing() const {
 
 glm::vec3 DropZone::CalculatePosition(float height) const {
     const Node* pile = node();
-    if (pile->childCount() == 0) return glm::vec3(0.0f);
+    const Card* topCard = PileCards::Top(pile);
+    if (!topCard) return glm::vec3(0.0f);
     float step = (CalculateSpacing() + height) * ScaleFactor();
-    glm::vec3 top = pile->GetChild(pile->childCount() - 1)->position();
+    glm::vec3 top = topCard->node()->position();
     return top - glm::vec3(0.0f, step, 0.0f) - pile->position();
 }
 
@@ -122,7 +121,8 @@ void DropZone::RefreshZone() {
 
 void DropZone::ActivateExtraZone() {
     Node* pile = node();
-    glm::vec3 at = pile->childCount() ? pile->GetChild(pile->childCount() - 1)->position() : pile->position();
+    const Card* top = PileCards::Top(pile);
+    glm::vec3 at = top ? top->node()->position() : pile->position();
     at += glm::vec3(0.0f, 1.0f, 0.0f) * CalculateSpacing() * ScaleFactor() / 2.0f;
     Node* helper = scene()->Instantiate("RaycastHelper", pile);
     if (!helper) return;

@@ -1,4 +1,5 @@
 #include "piles/Foundation.h"
+#include "piles/PileCards.h"
 
 #include "cards/Card.h"
 #include "cards/CardRules.h"
@@ -19,7 +20,7 @@ void Foundation::OnDrop(Card* droppedCard) {
     if (!IsCardFromElsewhere(droppedCard)) return;
     // Another card is on its way onto the same top card: both would land there.
     if (IsExpectingCard()) return;
-    bool fits = node()->childCount() == 0 ? TryPutDroppedCardOnEmptyStack(droppedCard)
+    bool fits = PileCards::IsEmpty(node()) ? TryPutDroppedCardOnEmptyStack(droppedCard)
                                           : TryPutDroppedCardOnLastCard(droppedCard);
     // Single cards only: a run never goes onto a foundation.
     if (!fits || droppedCard->node()->childCount() != 0) return;
@@ -50,7 +51,7 @@ int Foundation::CalculatePoints(const Card* droppedCard) const {
 void Foundation::AssignNewChild(Node* child) { DropZone::AssignNewChild(child); }
 
 bool Foundation::CheckIsFoundationComplete() const {
-    return int(node()->childCount()) == Constants::NUMBER_OF_FULL_COLOR_CARDS;
+    return int(PileCards::Count(node())) == Constants::NUMBER_OF_FULL_COLOR_CARDS;
 }
 
 }  // namespace klondike

@@ -4,12 +4,14 @@
 #include "common/Constants.h"
 #include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
+#include "piles/PileCards.h"
 #include "piles/Waste.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "scoring/MatchStatistics.h"
 #include "screen/SoundManager.h"
+#include "table/BoardManager.h"
 #include "undo/SaveManager.h"
 
 namespace klondike {
@@ -55,10 +57,19 @@ void Stock::ResetState() {
     // the table) must not reach the next draw's completion.
     noOfAnimations = 0;
     sortStock = false;
+    drawHeld = false;
     wasteOrderList.clear();
     if (waste) waste->RegisterOnRefreshWasteAction({});
     RefreshStockState(true, true);
     stockLimit_ = IsDraw3() ? 3 : 1;
+}
+
+bool Stock::IsDealStillLanding() { return BoardManager::instance && BoardManager::instance->IsDealLanding(); }
+
+void Stock::ReleaseHeldDraw() {
+    if (!drawHeld) return;
+    drawHeld = false;
+    GetCard();
 }
 
 bool Stock::OnMessage(const std::string& message, const engine::MessageArg& arg) {
@@ -87,6 +98,14 @@ void Stock::OnPointerClick(const engine::PointerEventData& eventData) {
 
 void Stock::GetCard() {
     if (!animationQueueController) return;
+    if (IsDealStillLanding()) {
+        // The deal's stock cards are still landing, each under the ones
+        // before: a card drawn now would be one meant for later in the pass.
+        // The draw holds the queue until the last one has landed.
+        animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
+        drawHeld = true;
+        return;
+    }
     if (!waste) {
         engine::Log::Error("GetCard - there is no Waste in the scene");
         animationQueueController->CastNextAnimation();
@@ -101,14 +120,13 @@ void Stock::GetCard() {
     if (SaveManager::instance) SaveManager::instance->Save(node());
     AddMoves(1);
     int taken = 0;
-    for (; taken < n && node()->childCount() > 0; ++taken) {
-        if (node()->childCount() == 1) RefreshStockState(false, true);
+    for (; taken < n; ++taken) {
+        Card* card = PileCards::Bottom(node());
+        if (!card) break;
+        if (PileCards::Count(node()) == 1) RefreshStockState(false, true);
         animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
         PlayPickSound();
-        Node* cardNode = node()->GetChild(0);
-        cardNode->SetParent(undoHolder, true);
-        auto* card = cardNode->GetComponent<Card>();
-        if (!card) continue;
+        card->node()->SetParent(undoHolder, true);
         card->SetReturnPoint(waste->node(), glm::vec3(0.0f));
         card->RegisterOnReverseAnimationFinishCB([this] { FinishReturnWasteAnimation(); });
         ++noOfAnimations;
@@ -116,6 +134,9 @@ void Stock::GetCard() {
         card->RegisterOnAnimationFinishCB([this] { FinishReturnWasteAnimation(); });
         ++noOfAnimations;
         card->MoveCard(Constants::STOCK_ANIM_TIME);
+        // Still over the stock as it leaves: a second tap meant for the stock
+        // must reach it (and wait in the queue), not end on the flying card.
+        card->UnlockCard(false);
     }
     if (taken == 0) ReturnCardsFromWasteToStock();
 }
@@ -139,38 +160,35 @@ void Stock::ReturnCardsFromWasteToStock() {
         animationQueueController->CastNextAnimation();
         return;
     }
-    Node* wasteNode = waste->node();
-    size_t count = wasteNode->childCount();
+    // Only the cards: while a finger drags, the waste also holds an extra
+    // drop target, destroyed when the drag ends.
+    std::vector<Card*> cards = PileCards::Of(waste->node());
     wasteOrderList.clear();
-    if (count == 0) {
+    if (cards.empty()) {
         animationQueueController->CastNextAnimation();
         RefreshStockState(false, true);
         if (SaveManager::instance) SaveManager::instance->RemoveLastSave();
         return;
     }
     PlayPickSound();
-    noOfAnimations = float(count);
+    noOfAnimations = float(cards.size());
     animationQueueController->SetAnimationStatus(AnimationStatus::inProgress);
     sortStock = true;
-    for (size_t i = 0; i < count; ++i) SendBackToStock(wasteNode->GetChild(0));
+    for (Card* card : cards) SendBackToStock(card);
 }
 
 // The card flies from the waste's bottom to the stock face down; its arrival
 // puts it under the stock's cards, which RestoreGoodStockOrder undoes.
-void Stock::SendBackToStock(Node* cardNode) {
-    wasteOrderList.push_back(cardNode);
-    cardNode->SetParent(node()->parent(), true);
-    auto* card = cardNode->GetComponent<Card>();
-    if (!card) {
-        FinishReturnWasteAnimation();
-        return;
-    }
+void Stock::SendBackToStock(Card* card) {
+    wasteOrderList.push_back(card);
+    card->node()->SetParent(node()->parent(), true);
     card->SetReturnPoint(node(), glm::vec3(0.0f));
     card->RegisterOnReverseAnimationFinishCB([this] { FinishReturnWasteAnimation(); });
     ++noOfAnimations;
     card->RotateStockCard(Constants::STOCK_FLIP_TIME);
     card->RegisterOnAnimationFinishCB([this] { FinishReturnWasteAnimation(); });
     card->MoveCard(Constants::STOCK_ANIM_TIME);
+    card->UnlockCard(false);
 }
 
 void Stock::FinishReturnWasteAnimation() {
@@ -193,10 +211,10 @@ void Stock::FinishReturnWasteAnimation() {
 // the stock's recorded order from it) would hold the order of the landings.
 void Stock::RestoreGoodStockOrder() {
     sortStock = false;
-    for (Node* cardNode : wasteOrderList) cardNode->SetAsLastSibling();
+    for (Card* card : wasteOrderList) card->node()->SetAsLastSibling();
+    wasteOrderList.clear();
     ResetStockCardsPos();
-    for (const auto& child : node()->children())
-        if (auto* card = child->GetComponent<Card>()) card->SetLastGoodParametres();
+    for (Card* card : PileCards::Of(node())) card->SetLastGoodParametres();
 }
 
 // ---------------------------------------------------------------- picture and icon
@@ -206,7 +224,7 @@ void Stock::RefreshStockState(bool state, bool shouldRefreshImage) {
         _stockState = state;
         ShowStockImage(state);
     }
-    if (node()->childCount() == 0) {
+    if (PileCards::IsEmpty(node())) {
         ShowStockImage(false);
         _stockState = false;
     }
@@ -216,8 +234,8 @@ void Stock::RefreshStockState(bool state, bool shouldRefreshImage) {
 void Stock::RefreshStockRefreshImage() {
     if (!refreshImage) return;
     bool active = !_stockState && (!IsVegasScoring() || stockLimit_ > 1);
-    bool wasteEmpty = !waste || waste->node()->childCount() == 0;
-    if (node()->childCount() == 0 && wasteEmpty) active = false;
+    bool wasteEmpty = !waste || waste->IsWasteEmpty();
+    if (PileCards::IsEmpty(node()) && wasteEmpty) active = false;
     refreshImage->SetActive(active);
 }
 

@@ -9,6 +9,7 @@
 namespace klondike {
 
 class AnimationQueueController;
+class Card;
 class Waste;
 
 // The face-down pile: a tap draws one or three cards onto the waste, or turns
@@ -24,6 +25,8 @@ public:
     void ResetState();
     void OnPointerClick(const engine::PointerEventData& eventData) override;
     void GetCard();
+    // The deal's last stock card has landed: a draw asked for meanwhile runs now.
+    void ReleaseHeldDraw();
     void RefreshStockState(bool state, bool shouldRefreshImage);
     void RefreshStockRefreshImage();
     void CheckStockState();
@@ -33,10 +36,11 @@ public:
 
 private:
     void ReturnCardsFromWasteToStock();
-    void SendBackToStock(engine::Node* cardNode);
+    void SendBackToStock(Card* card);
     void FinishReturnWasteAnimation();
     void RestoreGoodStockOrder();
     void ShowStockImage(bool shown);
+    static bool IsDealStillLanding();
 
     int stockLimit_ = 1;
     engine::Node* stockGraphics_ = nullptr;
@@ -45,9 +49,11 @@ private:
     AnimationQueueController* animationQueueController = nullptr;
     engine::Node* refreshImage = nullptr;
     float noOfAnimations = 0;
-    std::vector<engine::Node*> wasteOrderList;
+    std::vector<Card*> wasteOrderList;
     engine::Node* undoHolder = nullptr;
     bool sortStock = false;
+    // A draw waits for the deal's last stock card.
+    bool drawHeld = false;
     bool _stockState = true;
     engine::LayoutElement* layoutElement = nullptr;
 };

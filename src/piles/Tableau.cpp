@@ -4,6 +4,7 @@
 #include "cards/CardRules.h"
 #include "common/Constants.h"
 #include "piles/Foundation.h"
+#include "piles/PileCards.h"
 #include "piles/Waste.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
@@ -19,7 +20,7 @@ void Tableau::OnDrop(Card* droppedCard) {
     if (!IsCardFromElsewhere(droppedCard)) return;
     // Another card is on its way onto the same top card: both would land there.
     if (IsExpectingCard()) return;
-    bool fits = node()->childCount() == 0 ? TryPutDroppedCardOnEmptyStack(droppedCard)
+    bool fits = PileCards::IsEmpty(node()) ? TryPutDroppedCardOnEmptyStack(droppedCard)
                                           : TryPutDroppedCardOnLastCard(droppedCard);
     if (!fits) return;
     int points = CalculatePoints(droppedCard);

@@ -4,6 +4,7 @@
 
 #include "cards/Card.h"
 #include "common/Messages.h"
+#include "piles/PileCards.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -40,18 +41,13 @@ void Waste::RefreshChildren() {
 
 void Waste::RegisterOnRefreshWasteAction(std::function<void()> cb) { OnRefreshWaste = std::move(cb); }
 
-bool Waste::IsWasteEmpty() const { return node()->childCount() == 0; }
+bool Waste::IsWasteEmpty() const { return PileCards::IsEmpty(node()); }
 
 void Waste::Refresh() {
     if (IsInvoking(Messages::RefreshCardsPos)) CancelInvoke(Messages::RefreshCardsPos);
     RemoveExtraZones();
-    Node* pile = node();
-    size_t count = pile->childCount();
-    for (size_t i = 0; i < count; ++i) {
-        Node* child = pile->GetChild(i);
-        child->SendMessage(Messages::UnlockCard, false, true);
-        if (i + 1 == count) child->SendMessage(Messages::UnlockCard, true, true);
-    }
+    std::vector<Card*> cards = PileCards::Of(node());
+    for (Card* card : cards) card->UnlockCard(card == cards.back());
     ApplyFan();
     Invoke(Messages::RefreshCardsPos, engine::Time::deltaTime + kRefreshCardsPosDelay);
 }
@@ -71,19 +67,16 @@ void Waste::RemoveExtraZones() {
 }
 
 void Waste::ApplyFan() {
-    std::vector<Node*> cards;
-    for (const auto& child : node()->children())
-        if (!IsExtraZone(*child)) cards.push_back(child.get());
+    std::vector<Card*> cards = PileCards::Of(node());
     size_t count = cards.size();
     for (size_t i = 0; i < count; ++i) {
         float k = i + 1 == count ? 0.0f : (i + 2 == count ? 1.0f : 2.0f);
-        cards[i]->SetLocalPosition(-glm::vec3(1.0f, 0.0f, 0.0f) * k * offset);
+        cards[i]->node()->SetLocalPosition(-glm::vec3(1.0f, 0.0f, 0.0f) * k * offset);
     }
 }
 
 void Waste::RefreshCardsPos() {
-    for (const auto& child : node()->children())
-        if (auto* card = child->GetComponent<Card>()) card->SetLastGoodParametres();
+    for (Card* card : PileCards::Of(node())) card->SetLastGoodParametres();
     // A copy runs: the callback may start the next draw, which registers a
     // new one and would otherwise destroy this function while it runs.
     if (auto cb = OnRefreshWaste) cb();

@@ -14,6 +14,7 @@
 #include "common/Messages.h"
 #include "motion/AnimationQueueController.h"
 #include "piles/Foundation.h"
+#include "piles/PileCards.h"
 #include "piles/Stock.h"
 #include "piles/Tableau.h"
 #include "piles/Waste.h"
@@ -48,15 +49,6 @@ const char* Word(bool value) { return value ? "true" : "false"; }
 
 Card* CardOf(const engine::Node* node) { return node ? node->GetComponent<Card>() : nullptr; }
 
-// The cards among a pile's direct children, bottom first. A pile can also hold
-// an extra drop target while a card is dragged; it is not a card.
-std::vector<Card*> CardsOf(const engine::Node* pile) {
-    std::vector<Card*> cards;
-    if (!pile) return cards;
-    for (const auto& child : pile->children())
-        if (Card* card = child->GetComponent<Card>()) cards.push_back(card);
-    return cards;
-}
 
 template <class Pile>
 std::vector<Pile*> SortedByName(std::vector<Pile*> piles) {
@@ -334,7 +326,30 @@ void BoardManager::DealToStock(engine::Node* cardNode, bool last) {
     cardNode->SetAsLastSibling();
     card->SetReturnPoint(stock->node(), {0, 0, 0});
     card->MoveCard(Constants::DEAL_ANIM_TIME);
-    if (last) card->RegisterOnAnimationFinishCB(LastStockCardDealt());
+    if (!last) return;
+    lastStockCard_ = cardNode;
+    lastStockCardFlight_ = cardNode->parent();
+    onLastStockCard_ = LastStockCardDealt();
+}
+
+// The deal's last stock card is watched, not hooked on its finish callback: a
+// draw (or a hint) that takes the card on the frame it lands registers its
+// own callback over it, and the deal would never end.
+void BoardManager::Update() { TryEndDealLanding(); }
+
+void BoardManager::CardLandingEnded(const engine::Node* card) {
+    if (card && card == lastStockCard_.Get()) TryEndDealLanding();
+}
+
+// Landed, and its landing's end has run: what waits for the deal (a hint
+// lifting the stock's next card, a draw) may take the card from here on.
+void BoardManager::TryEndDealLanding() {
+    if (!onLastStockCard_) return;
+    const Card* last = CardOf(lastStockCard_.Get());
+    if (last && (lastStockCard_->parent() == lastStockCardFlight_ || !last->IsAtRest())) return;
+    auto landed = std::exchange(onLastStockCard_, {});
+    lastStockCard_.Reset();
+    landed();
 }
 
 std::function<void()> BoardManager::LastStockCardDealt() {
@@ -342,6 +357,7 @@ std::function<void()> BoardManager::LastStockCardDealt() {
         if (!self || self->dealSerial_ != serial) return;
         self->dealLanding_ = false;
         dealt();
+        if (self->stock) self->stock->ReleaseHeldDraw();
         // The check this card's landing skipped, now over the whole dealt table.
         self->CheckIfGameCanBeAutocomplete();
     };
@@ -380,7 +396,10 @@ engine::Routine BoardManager::DealCards() {
 }
 
 void BoardManager::CardDealt() {
-    if (SaveManager::instance) SaveManager::instance->ClearSaveList();
+    // The table opens with the 28th tableau card; the moves made from then
+    // on, while the stock cards still land, are the player's and stay
+    // undoable: only the first call starts the history afresh.
+    if (dealLanding_ && SaveManager::instance) SaveManager::instance->ClearSaveList();
     AnimationQueueController* queue = animationQueueController;
     // The second call comes with the last stock card, and the table has been
     // open for play since the first: a request running then (a hint, a tap,
@@ -518,12 +537,14 @@ void BoardManager::showAd() {
 // ---------------------------------------------------------------- queries
 
 std::vector<Card*> BoardManager::GetCurrentWasteCards(bool searchAllStockAndWaste) const {
-    std::vector<Card*> cards = CardsOf(waste ? waste->node() : nullptr);
+    std::vector<Card*> cards = PileCards::Of(waste ? waste->node() : nullptr);
     if (searchAllStockAndWaste || cards.empty()) return cards;
     return {cards.back()};
 }
 
-std::vector<Card*> BoardManager::GetCurrentStockCards() const { return CardsOf(stock ? stock->node() : nullptr); }
+std::vector<Card*> BoardManager::GetCurrentStockCards() const {
+    return PileCards::Of(stock ? stock->node() : nullptr);
+}
 
 std::vector<Card*> BoardManager::GetTableauCards() const {
     std::vector<Card*> cards;
@@ -539,7 +560,7 @@ std::vector<Card*> BoardManager::GetOnTopTableauCards(std::vector<engine::Node*>
     std::vector<Card*> cards;
     for (const Tableau* tableau : tableaus) {
         if (!tableau) continue;
-        std::vector<Card*> pile = CardsOf(tableau->node());
+        std::vector<Card*> pile = PileCards::Of(tableau->node());
         if (pile.empty()) emptyTableaus.push_back(tableau->node());
         else cards.push_back(pile.back());
     }
@@ -555,7 +576,7 @@ std::vector<Card*> BoardManager::GetFoundationCards(std::vector<engine::Node*>& 
     std::vector<Card*> cards;
     for (const Foundation* foundation : foundations) {
         if (!foundation) continue;
-        std::vector<Card*> pile = CardsOf(foundation->node());
+        std::vector<Card*> pile = PileCards::Of(foundation->node());
         if (pile.empty()) emptyFoundations.push_back(foundation->node());
         else cards.push_back(pile.back());
     }
@@ -597,6 +618,19 @@ bool BoardManager::CheckIfGameCanBeAutocomplete() {
     // Offer autocomplete (it shows itself once per deal).
     if (Autocomplete::instance) Autocomplete::instance->SetButtonState(true);
     return true;
+}
+
+bool BoardManager::CanBeFinishedByItself() const {
+    for (const Tableau* tableau : tableaus)
+        if (tableau && !tableau->CheckIfTableauHasAllCardExposed()) return false;
+    return CheckDraw3OrVegasStockState();
+}
+
+int BoardManager::FoundationCardCount() const {
+    int count = 0;
+    for (const Foundation* foundation : foundations)
+        if (foundation) count += int(PileCards::Count(foundation->node()));
+    return count;
 }
 
 bool BoardManager::CheckDraw3OrVegasStockState() const {

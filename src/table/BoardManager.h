@@ -54,10 +54,15 @@ public:
     bool tableauCardsExposed = false;
     bool probablyLostGameContinued = false;
     bool IsDealing() const;
+    // From the start of a deal until its last stock card has landed.
+    bool IsDealLanding() const { return dealLanding_; }
 
     // ---- lifecycle
     void Awake() override;
     void Start() override;
+    void Update() override;
+    // A card's landing has ended (it rests where it flew to).
+    void CardLandingEnded(const engine::Node* card);
     void OnDestroy() override;
     bool OnMessage(const std::string& message, const engine::MessageArg& arg) override;
 
@@ -116,6 +121,11 @@ public:
 
     // ---- checks
     bool CheckIfGameCanBeAutocomplete();
+    // What autocomplete needs to finish the deal by itself: every tableau card
+    // face up and, in draw-three and Vegas games, the stock nearly out.
+    bool CanBeFinishedByItself() const;
+    // Cards on the foundations: what a finishing run makes progress in.
+    int FoundationCardCount() const;
     bool CheckIfGameComplete();
     void FinishGame();
 
@@ -144,6 +154,10 @@ private:
     // landing checks wait for the whole table.
     bool dealLanding_ = false;
     std::function<void()> LastStockCardDealt();
+    engine::Weak<engine::Node> lastStockCard_;
+    engine::Node* lastStockCardFlight_ = nullptr;
+    std::function<void()> onLastStockCard_;
+    void TryEndDealLanding();
 };
 
 }  // namespace klondike

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "assist/Autocomplete.h"
 #include "cards/Card.h"
 #include "common/Constants.h"
 #include "common/Messages.h"
@@ -105,8 +106,9 @@ void SaveManager::TryUndo() {
     }
     // A card held by the finger (an undo key pressed mid-drag) has not moved
     // yet, and the undo would send it back under the finger; like a drag
-    // during an undo, the request is refused.
-    if (std::any_of(gameCardsSet.begin(), gameCardsSet.end(), [](const Card* card) { return card->isOnDrag; }))
+    // during an undo, the request is refused. So is one during autocomplete.
+    if (Autocomplete::IsAnyRunning() ||
+        std::any_of(gameCardsSet.begin(), gameCardsSet.end(), [](const Card* card) { return card->isOnDrag; }))
         return;
     animationQueueController->AddActionToQueue("Undo", [self = engine::Weak<SaveManager>(this)] {
         if (self) self->Undo();
@@ -130,6 +132,11 @@ void SaveManager::Undo() {
     if (!animationQueueController || !stock || !waste) {
         engine::Log::Error("Undo needs the queue, the stock and the waste");
         if (animationQueueController) animationQueueController->CastNextAnimation();
+        return;
+    }
+    // Queued before autocomplete began: its run owns the table now.
+    if (Autocomplete::IsAnyRunning()) {
+        animationQueueController->CastNextAnimation();
         return;
     }
     // A fresh count; nothing of an earlier refresh may end this undo.

@@ -8,6 +8,7 @@
 #include "platform/Button.h"
 #include "platform/Time.h"
 #include "support/SceneFixture.h"
+#include "undo/SaveManager.h"
 
 using klondike::Autocomplete;
 
@@ -36,6 +37,16 @@ protected:
                  {"Foundation4", Suit("S", 1, 11)},
                  {"Tableau1", {"KC"}},
                  {"Tableau2", {"KS", "QS"}}});
+    }
+
+    // Three spades short of the win, the JS (given face down or up) under the QS.
+    void ArrangeJackOfSpadesUnderTheQueen(const std::string& jack) {
+        Arrange({{"Foundation1", Suit("C", 1, 13)},
+                 {"Foundation2", Suit("D", 1, 13)},
+                 {"Foundation3", Suit("H", 1, 13)},
+                 {"Foundation4", Suit("S", 1, 10)},
+                 {"Tableau1", {jack, "QS"}},
+                 {"Tableau2", {"KS"}}});
     }
 
     bool PanelShown() const { return autocomplete->cg->alpha() > 0 && autocomplete->cg->blocksRaycasts; }
@@ -118,6 +129,64 @@ TEST_F(AutocompleteSceneTest, MissingButtonsAreReportedAndTheSpeedIsReset) {
     EXPECT_FALSE(engine::Log::Contains("Empty object NewGameBtn"));
     ASSERT_NE(autocomplete->cg, nullptr);
     EXPECT_EQ(autocomplete->cg->alpha(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The run owns the table from its start to its end: a hint would unlock the
+// table at its own end, and an undo would take the run's moves back under it.
+TEST_F(AutocompleteTest, HintAndUndoAreRefusedForTheWholeRun) {
+    ArrangeAlmostWon();
+    autocomplete->StartAutocomplete();
+    ASSERT_TRUE(autocomplete->isRunning());
+    auto* saves = klondike::SaveManager::instance;
+    for (int frame = 0; frame < 600 && autocomplete->isRunning(); ++frame) {
+        size_t history = saves->SaveCount();
+        hints->TryHint();
+        saves->TryUndo();
+        EXPECT_FALSE(hints->isInHintMode) << "frame " << frame;
+        EXPECT_FALSE(saves->IsUndoing()) << "frame " << frame;
+        EXPECT_EQ(saves->SaveCount(), history) << "frame " << frame;
+        Step();
+        if (autocomplete->isRunning()) {
+            ASSERT_TRUE(BoardLocked()) << "the table opened in frame " << frame;
+        }
+    }
+    EXPECT_FALSE(autocomplete->isRunning());
+    EXPECT_TRUE(Board()->isGameWon());
+    EXPECT_FALSE(BoardLocked());
+}
+
+// The offer stays up into a new deal. Pressed on a deal that cannot finish by
+// itself, it starts nothing: no endless run at one and a half times the speed
+// with the table locked and new game refused.
+TEST_F(AutocompleteTest, TheOfferPressedOnADealThatCannotFinishStartsNothing) {
+    ArrangeJackOfSpadesUnderTheQueen("js");
+    autocomplete->OnShow();
+    autocomplete->StartAutocomplete();
+    EXPECT_FALSE(autocomplete->isRunning());
+    EXPECT_FALSE(PanelShown());
+    EXPECT_FALSE(BoardLocked());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+    ASSERT_NE(autocomplete->newGameBtn, nullptr);
+    EXPECT_TRUE(autocomplete->newGameBtn->interactable);
+}
+
+// A run that stops making progress ends and gives the table back. (No deal
+// played by the rules gets stuck with every card face up; this table is laid
+// out by hand to show the guard: the JS lies under the QS.)
+TEST_F(AutocompleteTest, ARunThatMakesNoProgressEndsAndGivesTheTableBack) {
+    ArrangeJackOfSpadesUnderTheQueen("JS");
+    autocomplete->StartAutocomplete();
+    ASSERT_TRUE(autocomplete->isRunning());
+    ASSERT_TRUE(StepUntil([&] { return !autocomplete->isRunning(); }, 10.0f)) << "the run never ended";
+    EXPECT_FALSE(Board()->isGameWon());
+    EXPECT_FALSE(BoardLocked());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_TRUE(autocomplete->newGameBtn->interactable);
+    EXPECT_TRUE(autocomplete->restartGameBtn->interactable);
 }
 
 }  // namespace

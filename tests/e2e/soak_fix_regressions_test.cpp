@@ -15,20 +15,10 @@ class SoakFixRegressionTest : public DealtTableFixture {
 protected:
     klondike::AnimationQueueController* Queue() const { return board->animationQueueController; }
 
-    // A finger pressed on the card and moved: the drag begins.
-    engine::PointerEventData Grab(klondike::Card* card) {
-        engine::PointerEventData data;
-        data.pressPosition = data.position = glm::vec2(card->node()->position());
-        card->OnBeginDrag(data);
-        return data;
-    }
     // Let go over the column (index 0..6): its drop comes before the drag's end.
     void DropOn(klondike::Card* card, engine::PointerEventData data, int column) {
-        data.pointerDrag = card->node();
-        board->tableaus[size_t(column)]->OnDrop(data);
-        card->OnEndDrag(data);
+        DropOnPile(card, data, board->tableaus[size_t(column)]->node());
     }
-    bool Held(const klondike::Card* card) const { return card->node()->parent()->CompareTag("UndoHolder"); }
     void StepUntilTheDrawRuns() {
         for (int i = 0; i < 60 && Queue()->lastRunAnimation != "GetCard"; ++i) Step();
         ASSERT_EQ(Queue()->lastRunAnimation, "GetCard") << "the draw never started";

@@ -237,15 +237,20 @@ TEST_F(SoakRegressionTest, UndoPressedDuringTheDealDoesNotTakeBackTheNextMove) {
 
 // The same end of the deal, when the last stock card lands while a request
 // runs: it marked the queue idle and unlocked the table in the middle of a
-// hint show.
+// hint show. A hint asked for then waits, holding the queue, until the last
+// stock card has landed (lifting the stock's next card earlier put it back
+// among cards that landed after it), and then shows.
 TEST_F(SoakRegressionTest, LastStockCardLandingDoesNotEndAHintShow) {
     StartDealing();
     for (int i = 0; i < 600 && board->IsDealing(); ++i) Step();
     ASSERT_FALSE(board->IsBoardLocked()) << "the table should be open once the tableau is dealt";
     ASSERT_LT(Probe().CardsIn(board->stock->node()).size(), 24u) << "the last stock card has landed already";
     klondike::HintManager::instance->TryHint();
-    ASSERT_TRUE(klondike::HintManager::instance->isInHintMode) << "the hint did not start at once";
+    EXPECT_FALSE(klondike::HintManager::instance->isInHintMode) << "the hint started before the deal had landed";
+    EXPECT_EQ(Queue()->lastRunAnimation, "OnHint") << "the held hint does not hold the queue";
     ExpectHintHoldsTheQueue(600);
+    SettleOrFail();
+    EXPECT_EQ(Probe().CardsIn(board->stock->node()).size(), 24u);
 }
 
 // An undo queued behind a tap-to-move starts when that move lands, even if

@@ -1,10 +1,14 @@
 // Seeded games of random play through the real scene and the event system
-// (taps, drags, the buttons, new games, orientation changes, a pause in the
-// middle of a drag), with the table's invariants checked after every frame
-// and, whenever the table rests, the invariants of a resting table.
+// (taps, drags, the buttons, new games, window shapes and resizes, a pause in
+// the middle of a drag), in frames of varying length as a real window runs
+// them, with the table's invariants checked after every frame, whenever the
+// table rests the invariants of a resting table, and at the end of each game
+// that undo all the way back gives the dealt table.
 //
 // A failure names the seed, the frame, the broken invariant and the last
-// inputs; run one game alone with --gtest_filter='Soak/SoakTest.*/N'.
+// inputs; run one game alone with --gtest_filter='Soak/SoakTest.*/N'. The
+// number of games and the first seed come from KLONDIKE_SOAK_GAMES and
+// KLONDIKE_SOAK_SEED, so a long run can be started by hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,10 +39,31 @@
 namespace {
 
 // ---- how much is played
-constexpr int kGames = 16;
-constexpr int kFramesPerGame = 1800;      // of random input per game, 1/60 s each
+// A number from the environment, or the fallback when it is unset or no number.
+int EnvNumber(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    return *end == '\0' && value >= 0 ? int(value) : fallback;
+}
+// About two minutes of one core in the release build; the sanitizers make
+// a game some ten times slower, so that build plays fewer. ctest spreads the
+// games over the cores.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDefaultGames = 80;
+#else
+constexpr int kDefaultGames = 250;
+#endif
+const int kGames = EnvNumber("KLONDIKE_SOAK_GAMES", kDefaultGames);
+const std::uint32_t kFirstSeed = std::uint32_t(EnvNumber("KLONDIKE_SOAK_SEED", 7001));
+constexpr int kFramesPerGame = 1800;      // of random input per game
 constexpr float kSettleSeconds = 30.0f;   // game time the table has to come to rest once input stops
-constexpr std::uint32_t kFirstSeed = 7001;
+// Frame lengths of a real window, from a fast display to a slow machine. One
+// game in kFixedFrameGames runs the driver's fixed 1/60 s frames;
+// KLONDIKE_SOAK_FIXED_FRAMES=1 runs them all so (=0: none).
+constexpr double kShortestFrame = 1.0 / 240.0, kLongestFrame = 1.0 / 15.0;
+constexpr int kFixedFrameGames = 5;
 constexpr int kDragMoves = 10;            // pointer moves between press and release
 constexpr int kPaceFrames = 90;           // input density changes this often
 constexpr int kRecentInputs = 40;         // inputs (and log lines) shown with a failure
@@ -147,8 +172,61 @@ public:
         return fault;
     }
 
-    // A new deal starts: the watch of the old one means nothing now.
-    void NewDeal() { watch_ = {}; }
+    // A new deal starts: the watch of the old one means nothing now. The
+    // dealt table is known from the deck's order as the deal begins: the
+    // columns take the first 28 cards column by column, the top one of each
+    // face up; the stock takes the rest, each landing under the ones before.
+    void NewDeal() {
+        watch_ = {};
+        const auto& pool = klondike::BoardManager::instance->cardsPool;
+        auto code = [&](size_t i, bool faceDown) {
+            return klondike::CardCodes::Format(pool[i]->GetComponent<Card>()->cardID, faceDown);
+        };
+        std::string out;
+        size_t index = 0;
+        for (size_t column = 0; column < nodes_.tableaus.size(); ++column) {
+            // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + text.
+            out += nodes_.tableaus[column]->name();
+            out += ':';
+            for (size_t row = 0; row <= column; ++row) {
+                out += ' ';
+                out += code(index++, row != column);
+            }
+            out += '\n';
+        }
+        for (Node* foundation : nodes_.foundations) {
+            out += foundation->name();
+            out += ":\n";
+        }
+        out += nodes_.waste->name();
+        out += ":\n";
+        out += nodes_.stock->name();
+        out += ':';
+        for (size_t i = pool.size(); i-- > index;) {
+            out += ' ';
+            out += code(i, true);
+        }
+        dealt_ = out + "\n" + Str(Current());
+    }
+
+    // Undo, one move after another until the history is empty, must give the
+    // table as it was dealt, with the numbers of the deal. `settle` runs
+    // frames until the table rests (false when it does not).
+    template <class Settle>
+    std::string UndoAllTheWayGivesTheDeal(Settle settle) {
+        auto* saves = klondike::SaveManager::instance;
+        if (dealt_.empty() || klondike::BoardManager::isWinningDeal) return "";
+        for (size_t guard = saves->SaveCount() + 2; saves->SaveCount() > 0 && guard > 0; --guard) {
+            size_t before = saves->SaveCount();
+            saves->TryUndo();
+            if (!settle()) return "an undo did not come to rest";
+            if (saves->SaveCount() >= before) return "an undo was refused at rest";
+        }
+        if (saves->SaveCount() > 0) return "the undo history never emptied";
+        std::string now = Picture();
+        if (now != dealt_) return "undo all the way back gave\n" + now + "\ninstead of the dealt table\n" + dealt_;
+        return "";
+    }
 
     int restChecks = 0;
 
@@ -401,6 +479,7 @@ private:
     const TableNodes& nodes_;
     Numbers prev_;
     std::vector<Numbers> prevHistory_;
+    std::string dealt_;
     struct Watch {
         enum Stage { None, Rested, Moved } stage = None;
         size_t depth = 0;
@@ -410,6 +489,28 @@ private:
 
 // ------------------------------------------------------------------ the player
 
+// A window size: the short side 360..1440 px, the long one 1.1 to 2 times as long.
+glm::ivec2 RandomShape(std::mt19937& random, bool landscape) {
+    int shortSide = std::uniform_int_distribution<int>(360, 1440)(random);
+    int longSide = std::min(2560, int(float(shortSide) * std::uniform_real_distribution<float>(1.1f, 2.0f)(random)));
+    return landscape ? glm::ivec2(longSide, shortSide) : glm::ivec2(shortSide, longSide);
+}
+
+// The length of each frame: fixed at 1/60 s, or varying from frame to frame
+// between a fast display's and a slow machine's, from the seed.
+class FrameLengths {
+public:
+    FrameLengths(std::uint32_t seed, bool fixed) : random_(seed ^ 0x9e3779b9u), fixed_(fixed) {}
+    double Next() {
+        return fixed_ ? 1.0 / 60.0 : std::uniform_real_distribution<double>(kShortestFrame, kLongestFrame)(random_);
+    }
+    bool fixed() const { return fixed_; }
+
+private:
+    std::mt19937 random_;
+    bool fixed_;
+};
+
 // Random input from one seed: taps on cards, piles and the stock, drags of
 // face-up cards to piles, the buttons, new games and replays, pop-up
 // buttons, now and then an orientation change or a pause in a drag. The
@@ -418,7 +519,7 @@ private:
 class RandomPlayer {
 public:
     RandomPlayer(klondike::Game& game, const TableNodes& nodes, std::uint32_t seed)
-        : game_(game), nodes_(nodes), random_(seed) {}
+        : game_(game), nodes_(nodes), random_(seed), shapes_(seed + 1) {}
 
     // Input for the frame about to run; true when it starts a new deal.
     bool Act(int frame) {
@@ -550,10 +651,15 @@ private:
         Note("escape");
         return false;
     }
+    // The window turned, or dragged to another shape.
     void Rotate() {
         int w = engine::Screen::width(), h = engine::Screen::height();
-        game_.Resize(h, w);
-        Note("resize " + std::to_string(h) + "x" + std::to_string(w));
+        // Shapes come from their own draws: the inputs of a seed stay those
+        // of the fixed-frame soak this one grew from, so its seeds replay.
+        bool turn = std::bernoulli_distribution(0.5)(shapes_);
+        glm::ivec2 shape = turn ? glm::ivec2(h, w) : RandomShape(shapes_, std::bernoulli_distribution(0.5)(shapes_));
+        game_.Resize(shape.x, shape.y);
+        Note("resize " + std::to_string(shape.x) + "x" + std::to_string(shape.y));
     }
 
     Card* CardAt(int index) const {
@@ -582,6 +688,7 @@ private:
     klondike::Game& game_;
     const TableNodes& nodes_;
     std::mt19937 random_;
+    std::mt19937 shapes_;
     engine::SimulatedPointer pointer_;
     double pace_ = 0.1;
     int frame_ = 0;
@@ -608,6 +715,9 @@ protected:
         ASSERT_TRUE(game->Start());
     }
 
+    // One game of random play from the seed, checked throughout.
+    void Play(std::uint32_t seed, bool fixedFrameLengths);
+
     TableNodes FindNodes() const {
         TableNodes nodes;
         auto* board = Board();
@@ -624,10 +734,25 @@ protected:
 
 TEST_P(SoakTest, RandomPlayKeepsTheTableWhole) {
     const std::uint32_t seed = kFirstSeed + std::uint32_t(GetParam());
+    const int fixedFrames = EnvNumber("KLONDIKE_SOAK_FIXED_FRAMES", -1);
+    Play(seed, fixedFrames < 0 ? seed % kFixedFrameGames == 0 : fixedFrames == 1);
+}
+
+// A game the soak found stuck, replayed as it was found (fixed frames): a
+// pause in the middle of dragging the AH, then a hint; the queue stayed
+// busy on the hint, the table locked, the AH left in the lifted layer.
+TEST_F(SoakTest, TheGameOfSeed50097ComesBackToRest) { Play(50097, true); }
+
+void SoakTest::Play(std::uint32_t seed, bool fixedFrameLengths) {
     // The seed also picks the rules and the screen: draw one or three,
-    // standard or Vegas scoring, portrait or landscape.
+    // standard or Vegas scoring, portrait or landscape, and the window's
+    // first shape.
     const bool draw3 = seed % 2 == 1, vegas = seed % 4 >= 2, landscape = seed % 3 == 0;
-    ASSERT_NO_FATAL_FAILURE(StartSeeded(seed, landscape ? 960 : 540, landscape ? 540 : 960));
+    std::mt19937 shapes(seed);
+    const glm::ivec2 shape = seed % 7 == 0 ? RandomShape(shapes, landscape)
+                                           : (landscape ? glm::ivec2(960, 540) : glm::ivec2(540, 960));
+    FrameLengths frames(seed, fixedFrameLengths);
+    ASSERT_NO_FATAL_FAILURE(StartSeeded(seed, shape.x, shape.y));
     Stats()->OnDraw3ToggleSetting(draw3);
     if (vegas) Stats()->OnVegasScoreToggleSetting(true);
     Board()->NewGame();  // the rules apply from this deal on
@@ -635,9 +760,12 @@ TEST_P(SoakTest, RandomPlayKeepsTheTableWhole) {
     TableNodes nodes = FindNodes();
     ASSERT_NE(nodes.undoHolder, nullptr);
     TableInvariants invariants(*game, nodes);
+    invariants.NewDeal();
     RandomPlayer player(*game, nodes, seed);
     const std::string rules = std::string(draw3 ? "draw three" : "draw one") + (vegas ? ", Vegas" : ", standard") +
-                              (landscape ? ", landscape" : ", portrait");
+                              ", " + std::to_string(shape.x) + "x" + std::to_string(shape.y) +
+                              (frames.fixed() ? ", 1/60 s frames" : ", varying frames");
+    auto step = [&] { game->Step(frames.Next()); };
 
     int frame = 0;
     auto check = [&](bool rest) {
@@ -654,7 +782,7 @@ TEST_P(SoakTest, RandomPlayKeepsTheTableWhole) {
     // 1. Random input, checked after every frame.
     for (; frame < kFramesPerGame; ++frame) {
         if (player.Act(frame)) invariants.NewDeal();
-        Step();
+        step();
         player.NoteLog();
         if (!check(Probe().IsSettled())) return;
     }
@@ -663,16 +791,34 @@ TEST_P(SoakTest, RandomPlayKeepsTheTableWhole) {
     // 2. No more input: the table comes to rest in bounded game time.
     float until = engine::Time::time + kSettleSeconds;
     do {
-        Step();
+        step();
         player.NoteLog();
         ++frame;
+
         if (!check(false)) return;
         ASSERT_LT(engine::Time::time, until) << "seed " << seed << " (" << rules
                                              << "): the table did not come to rest within " << kSettleSeconds
-                                             << " s after the input stopped\nlast inputs:\n"
+                                             << " s after the input stopped\n" << invariants.Describe()
+                                             << "\nlast inputs:\n"
                                              << player.Recent();
     } while (!Probe().IsSettled());
-    EXPECT_TRUE(check(true));
+    if (!check(true)) return;
+    EXPECT_FALSE(Board()->IsBoardLocked()) << "seed " << seed << ": the table rests locked";
+
+    // 3. Undo all the way back gives the dealt table, every frame checked.
+    auto settle = [&] {
+        float limit = engine::Time::time + kSettleSeconds;
+        do {
+            step();
+            ++frame;
+            if (!check(false)) return false;
+        } while (!Probe().IsSettled() && engine::Time::time < limit);
+        return Probe().IsSettled() && check(true);
+    };
+    if (std::string fault = invariants.UndoAllTheWayGivesTheDeal(settle); !fault.empty())
+        ADD_FAILURE() << "seed " << seed << " (" << rules << "), frame " << frame << ": " << fault << "\n"
+                      << invariants.Describe() << "\nlast inputs:\n"
+                      << player.Recent();
 
     // What was played, for the soak's figures.
     RecordProperty("frames", frame);

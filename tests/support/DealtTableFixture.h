@@ -63,6 +63,22 @@ protected:
     using GameFixture::Tap;
     void Tap(klondike::Card* card) { card->OnPointerClick(engine::PointerEventData{}); }
     void TapStock() { board->stock->OnPointerClick(engine::PointerEventData{}); }
+    // A finger pressed on the card and moved: the drag begins.
+    engine::PointerEventData Grab(klondike::Card* card) {
+        engine::PointerEventData data;
+        data.pressPosition = data.position = glm::vec2(card->node()->position());
+        card->OnBeginDrag(data);
+        return data;
+    }
+    // Let go over a column or a foundation: its drop comes before the drag's end.
+    void DropOnPile(klondike::Card* card, engine::PointerEventData data, engine::Node* pile) {
+        data.pointerDrag = card->node();
+        if (auto* column = pile->GetComponent<klondike::Tableau>()) column->OnDrop(data);
+        if (auto* foundation = pile->GetComponent<klondike::Foundation>()) foundation->OnDrop(data);
+        card->OnEndDrag(data);
+    }
+    // In the lifted layer: held by the finger, or flying.
+    bool Held(const klondike::Card* card) const { return card->node()->parent()->CompareTag("UndoHolder"); }
 
     // Every pile's cards, bottom first, with face and scene position, and the
     // numbers undo restores: equal pictures mean equal tables.
