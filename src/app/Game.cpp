@@ -193,6 +193,12 @@ void Game::StartRealTime() {
         double played = stats->GetGameTime();
         return float((1.0 - (played - std::floor(played))) / std::max(engine::Time::timeScale, 1e-3f));
     });
+    // A key pressed while the loop sleeps is handled in the frame it wakes for,
+    // not at the next clock tick (never, with the clock stopped).
+    loop.AddWakeSource([this]() -> std::optional<float> {
+        if (pendingKeys_.empty()) return std::nullopt;
+        return 0.0f;
+    });
     // A download under way is looked at now and then: its result is handed over in a frame.
     loop.AddWakeSource([]() -> std::optional<float> {
         if (engine::Http::Current().Idle()) return std::nullopt;

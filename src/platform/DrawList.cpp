@@ -279,6 +279,14 @@ bool SourceRect(const SDL_Vertex* v, glm::ivec2 size, SDL_Rect& src) {
     return src.w > 0 && src.h > 0;
 }
 
+// The software renderer truncates a rectangle's corner and its size apart, so
+// two that meet at a fraction of a pixel could leave a column between them
+// (or overlap by one). Edges rounded on their own meet wherever they met.
+SDL_FRect OnWholePixels(float left, float top, float right, float bottom) {
+    float x0 = std::round(left), y0 = std::round(top);
+    return {x0, y0, std::round(right) - x0, std::round(bottom) - y0};
+}
+
 void FillRect(SDL_Renderer* renderer, const SDL_FRect& dst, SDL_Color c) {
     // Opaque fills skip blending: the software renderer then fills whole rows at once.
     SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -319,7 +327,8 @@ bool DrawList::DrawAsRectangle(SDL_Renderer* renderer, const Batch& b, const SDL
         !SameColour(ll.color, lr.color))
         return false;
     float left = ll.position.x, right = ur.position.x, top = ul.position.y, bottom = ll.position.y;
-    SDL_FRect dst{std::min(left, right), std::min(top, bottom), std::fabs(right - left), std::fabs(bottom - top)};
+    SDL_FRect dst = OnWholePixels(std::min(left, right), std::min(top, bottom), std::max(left, right),
+                                  std::max(top, bottom));
     if (!b.texture) {
         FillRect(renderer, dst, ll.color);
         return true;

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/TableProbe.h"
+#include "scoring/MatchStatistics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MemoryHttp.h"
@@ -62,6 +64,31 @@ TEST_F(GameWindowTest, ReleasingUnusedAssetsReachesTheWindowsRenderer) {
     engine::Resources::UnloadUnusedAssets();
     EXPECT_EQ(renderer.textCache().size(), 0u);
     EXPECT_TRUE(renderer.Prepare(game->scene()));
+}
+
+// A key pressed while the loop sleeps wakes it: the stock is drawn in the
+// next turn, not at the clock's next tick (and with the clock stopped, as
+// after a win, not only when the mouse happens to move).
+TEST_F(GameWindowTest, AKeyWakesTheSleepingLoop) {
+    klondike::TableProbe probe(game->scene());
+    ASSERT_TRUE(game->realTime().Step());  // the deal starts
+    for (int i = 0; i < 2000 && !probe.IsSettled(); ++i) ASSERT_TRUE(game->realTime().Step());
+    ASSERT_TRUE(probe.IsSettled()) << "the deal never came to rest";
+    ASSERT_TRUE(klondike::MatchStatistics::instance);
+    klondike::MatchStatistics::instance->StopTime();
+    // Nothing is due: the loop sleeps through a turn without a frame.
+    int64_t frames = game->realTime().stats().frames;
+    ASSERT_TRUE(game->realTime().Step());
+    ASSERT_EQ(game->realTime().stats().frames, frames) << "something else keeps the loop awake";
+    auto waste = probe.CodesIn(probe.Pile("Waste"));
+
+    SDL_Event space{};
+    space.type = SDL_KEYDOWN;
+    space.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&space);
+    ASSERT_TRUE(game->realTime().Step());
+    for (int i = 0; i < 2000 && !probe.IsSettled(); ++i) ASSERT_TRUE(game->realTime().Step());
+    EXPECT_EQ(probe.CodesIn(probe.Pile("Waste")).size(), waste.size() + 1);
 }
 
 }  // namespace

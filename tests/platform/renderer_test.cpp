@@ -314,6 +314,33 @@ TEST_F(RendererTest, ASlicedImageKeepsItsBordersAndStretchesItsMiddle) {
     EXPECT_COLOUR(img, 127.5f, 480, kRed);
 }
 
+// At a size and place of fractions of a pixel (a phone's canvas scale) the
+// nine pieces still meet: no row or column of what lies below shows between
+// them, and no seam is drawn twice.
+TEST_F(RendererTest, ASlicedImageHasNoSeamsAtFractionalPixels) {
+    auto red = Sprite::Whole(Painted(30, 30, [](int, int) { return kRed; }));
+    red->border = {10, 10, 10, 10};
+    const struct {
+        glm::vec2 offsetPixels, sizeUnits;
+    } cases[] = {{{0.37f, 0.21f}, {601.3f, 201.7f}}, {{-0.6f, 0.45f}, {583.9f, 77.3f}}, {{0.5f, -0.5f}, {41.1f, 45.5f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.sizeUnits.x << " x " << c.sizeUnits.y);
+        Image* panel = AddImage(root, "Panel", c.offsetPixels, c.sizeUnits);
+        panel->SetSprite(red);
+        panel->type = Image::Type::Sliced;
+        ImageData img = Render();
+        // Inside the panel, a pixel from its edge (where coverage is partial).
+        glm::vec2 centre = glm::vec2(270, 480) + c.offsetPixels, half = c.sizeUnits * 0.25f;
+        int seams = 0;
+        for (float x = centre.x - half.x + 1.5f; x < centre.x + half.x - 1.0f; x += 1.0f)
+            for (float y = centre.y - half.y + 1.5f; y < centre.y + half.y - 1.0f; y += 1.0f)
+                if (!Near(At(img, x, y), kRed)) ++seams;
+        EXPECT_EQ(seams, 0);
+        scene.Destroy(panel->node());
+        scene.FlushDestroyed();
+    }
+}
+
 TEST_F(RendererTest, PreserveAspectFitsTheSpriteInsideTheRectangle) {
     auto wide = Sprite::Whole(Painted(20, 10, [](int, int) { return kRed; }));
     Image* icon = AddImage(root, "Icon", {0, 0}, {200, 200});  // a 100 px square
