@@ -1,15 +1,14 @@
 #include "app/GameScene.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
-#include "app/FitToParent.h"
 #include "app/GamePopup.h"
-#include "app/OptionsToggles.h"
+#include "app/GameScenePopups.h"
 #include "app/PromoPanels.h"
 #include "app/ShopPanel.h"
 #include "app/WinCelebration.h"
+#include "app/UiKit.h"
 #include "app/UiPlacement.h"
 #include "assist/Autocomplete.h"
 #include "assist/HintDimScreen.h"
@@ -23,7 +22,6 @@
 #include "piles/Stock.h"
 #include "piles/Tableau.h"
 #include "piles/Waste.h"
-#include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/GridLayoutGroup.h"
@@ -31,12 +29,9 @@
 #include "platform/HorizontalLayoutGroup.h"
 #include "platform/Image.h"
 #include "platform/LayoutElement.h"
-#include "platform/Log.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
-#include "platform/Toggle.h"
-#include "platform/ToggleGroup.h"
 #include "platform/VerticalLayoutGroup.h"
 #include "scoring/MatchStatistics.h"
 #include "screen/ApplicationPauseWatcher.h"
@@ -46,7 +41,6 @@
 #include "screen/IHUD.h"
 #include "screen/ParticlesDisplayer.h"
 #include "screen/ParticlesPlayer.h"
-#include "screen/RotationAnimation.h"
 #include "screen/ScreenOrientationSwitcher.h"
 #include "screen/Settings.h"
 #include "screen/SoundManager.h"
@@ -60,14 +54,7 @@ namespace klondike {
 
 namespace {
 
-using ui::Place;
-using ui::Stretch;
-using ui::Centre;
-using ui::AddImage;
-
-using engine::Node;
-using glm::vec2;
-using glm::vec4;
+using namespace ui;
 
 constexpr vec2 kCard = Constants::baseCardSize;
 constexpr float kColumnGap = 20.0f;
@@ -79,30 +66,9 @@ constexpr float kTopBarHeight = Constants::TOP_BAR_SIZE;
 constexpr float kSettingsOpenHeight = Settings::posY;
 constexpr float kCoinIcon = 48.0f;
 
-constexpr vec4 kWhite{1, 1, 1, 1};
 constexpr vec4 kTableGreen{0.06f, 0.36f, 0.20f, 1};
 constexpr vec4 kSlotTint{1, 1, 1, 0.35f};
-constexpr vec4 kPanelTint{0.10f, 0.16f, 0.22f, 1};
-constexpr vec4 kButtonTint{0.93f, 0.74f, 0.24f, 1};
-constexpr vec4 kDarkText{0.10f, 0.10f, 0.12f, 1};
 constexpr vec4 kBarTint{0, 0, 0, 0.45f};
-constexpr vec4 kBoxTint{1, 1, 1, 0.9f};
-constexpr vec4 kCheckTint{0.16f, 0.55f, 0.30f, 1};
-
-
-
-
-
-engine::Text* AddText(Node* n, const std::string& text, int size, vec4 color,
-                      engine::Text::Alignment alignment = engine::Text::Alignment::MiddleCenter, bool bold = false) {
-    auto* label = n->AddComponent<engine::Text>();
-    label->SetText(text);
-    label->fontSize = size;
-    label->color = color;
-    label->alignment = alignment;
-    label->bold = bold;
-    return label;
-}
 
 // Builds the scene tree detached from the scene, so that every reference is
 // in place before the first component wakes.
@@ -115,13 +81,6 @@ public:
     void FinishInScene(Node* root);
 
 private:
-    // ---- controls
-    engine::Button* MakeButton(Node* parent, const std::string& name, const std::string& label, vec2 size,
-                               std::function<void()> onClick, const std::string& icon = "");
-    engine::Toggle* MakeToggle(Node* parent, const std::string& name, const std::string& label,
-                               std::function<void(bool)> onChange);
-    Node* MakeWindow(Node* popup, const std::string& title, vec2 size);
-
     // ---- the parts of the tree
     void BuildGameCanvas(Node* ui);
     void BuildTable(Node* canvas);
@@ -133,10 +92,6 @@ private:
     void BuildSettingsPanel(Node* canvas);
     void BuildOverlay(Node* canvas, const std::string& name, const std::string& tag);
     void BuildParticles(Node* canvas);
-    void BuildNoMoreMoves(Node* canvas);
-    void BuildFinish(Node* canvas);
-    void BuildOptions(Node* canvas);
-    void BuildExit(Node* canvas);
     void BuildTopBar(Node* ui);
     void WireTable();
 
@@ -147,80 +102,9 @@ private:
     CoinManager* coins_ = nullptr;
     CardSpriteHolder* sprites_ = nullptr;
     Node* cardsPool_ = nullptr;
-    Node* noMoreMoves_ = nullptr;
-    Node* finish_ = nullptr;
-    Node* collectReward_ = nullptr;
     Node* particles_ = nullptr;
-    Node* options_ = nullptr;
-    engine::GroupFader* exitFader_ = nullptr;
-    engine::Text* finalText_ = nullptr;
-    std::vector<Node*> panels_;        // IHUD panels: built switched off, UIManager wakes them
-    std::vector<GamePopup*> popups_;   // armed once the scene is set up
+    GameScenePopups::Parts popups_;
 };
-
-// ------------------------------------------------------------------ controls
-
-engine::Button* SceneBuilder::MakeButton(Node* parent, const std::string& name, const std::string& label, vec2 size,
-                                         std::function<void()> onClick, const std::string& icon) {
-    Node* n = parent->CreateChild(name);
-    n->SetSizeDelta(size);
-    auto* image = AddImage(n, assets_.button, kButtonTint, true);
-    image->type = engine::Image::Type::Sliced;
-    auto* button = n->AddComponent<engine::Button>();
-    button->AddListener(std::move(onClick));
-    n->AddComponent<ClickableBehaviour>();
-    if (!icon.empty() && assets_.Icon(icon)) {
-        Node* iconNode = n->CreateChild("Icon");
-        Place(iconNode, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -12}, {72, 72});
-        AddImage(iconNode, assets_.Icon(icon), kDarkText, false);
-        Node* text = n->CreateChild("Label");
-        Place(text, {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {0, 48});
-        AddText(text, label, 26, kDarkText, engine::Text::Alignment::MiddleCenter, true);
-    } else {
-        Node* text = n->CreateChild("Label");
-        Stretch(text);
-        AddText(text, label, 38, kDarkText, engine::Text::Alignment::MiddleCenter, true);
-    }
-    return button;
-}
-
-engine::Toggle* SceneBuilder::MakeToggle(Node* parent, const std::string& name, const std::string& label,
-                                         std::function<void(bool)> onChange) {
-    Node* n = parent->CreateChild(name);
-    n->SetSizeDelta({700, 80});
-    // The whole row takes the tap: a transparent image behind box and label.
-    AddImage(n, nullptr, vec4(1, 1, 1, 0), true);
-    auto* toggle = n->AddComponent<engine::Toggle>();
-    n->AddComponent<ClickableBehaviour>();
-
-    Node* box = n->CreateChild("Background");
-    Place(box, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {72, 72});
-    AddImage(box, assets_.button, kBoxTint, false)->type = engine::Image::Type::Sliced;
-    Node* check = box->CreateChild("Checkmark");
-    Centre(check, {48, 48});
-    toggle->SetGraphic(AddImage(check, assets_.button, kCheckTint, false));
-
-    Node* text = n->CreateChild("Label");
-    Place(text, {0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-100, 0});
-    AddText(text, label, 40, kWhite, engine::Text::Alignment::MiddleLeft);
-
-    toggle->onValueChanged.AddListener(std::move(onChange));
-    return toggle;
-}
-
-// A pop-up: a full-screen node (the shared dimmer darkens what lies behind it)
-// holding a centred window with a title.
-Node* SceneBuilder::MakeWindow(Node* popup, const std::string& title, vec2 size) {
-    Stretch(popup);
-    Node* window = popup->CreateChild("Window");
-    Centre(window, size, {0, -20});
-    AddImage(window, assets_.panel, kPanelTint, true)->type = engine::Image::Type::Sliced;
-    window->AddComponent<FitToParent>();
-    Node* heading = window->CreateChild("Title");
-    Place(heading, {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-60, 90});
-    AddText(heading, title, 60, kWhite, engine::Text::Alignment::MiddleCenter, true);
-    return window;
-}
 
 // ------------------------------------------------------------------ the tree
 
@@ -232,10 +116,10 @@ std::unique_ptr<Node> SceneBuilder::BuildUiRoot() {
     // The exit pop-up's more-games list and the advert panels (their own canvas on top).
     PromoPanels::Build(ui.get(), assets_);
     WireTable();
-    manager->option = options_;
-    manager->nomore = noMoreMoves_;
+    manager->option = popups_.options;
+    manager->nomore = popups_.noMoreMoves;
     // The panels start switched off; UIManager wakes them at its creation.
-    for (Node* panel : panels_) panel->SetActive(false);
+    for (Node* panel : popups_.panels) panel->SetActive(false);
     return ui;
 }
 
@@ -268,10 +152,7 @@ void SceneBuilder::BuildGameCanvas(Node* ui) {
     BuildOverlay(canvas, "UndoHolder", "UndoHolder");
     BuildOverlay(canvas, "DimScreen", "");
     BuildParticles(canvas);
-    BuildNoMoreMoves(canvas);
-    BuildFinish(canvas);
-    BuildOptions(canvas);
-    BuildExit(canvas);
+    popups_ = GameScenePopups::Build(canvas, particles_, assets_);
     // Above the dimmer, as every pop-up.
     ShopPanel::Build(canvas, assets_);
 }
@@ -388,13 +269,10 @@ void SceneBuilder::BuildHintDim(Node* canvas) {
 void SceneBuilder::BuildAutocomplete(Node* canvas) {
     Node* panel = canvas->CreateChild("AutocompletePanel");
     Place(panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kSettingsOpenHeight + 30}, {460, 120});
-    auto* fader = panel->AddComponent<engine::GroupFader>();
-    fader->SetAlpha(0);
-    fader->interactable = false;
-    fader->blocksRaycasts = false;
+    auto* fader = ui::HiddenFader(panel);
     auto* autocomplete = panel->AddComponent<Autocomplete>();
     autocomplete->cg = fader;
-    engine::Button* button = MakeButton(panel, "AutocompleteBtn", "Autocomplete", {460, 120}, [] {
+    engine::Button* button = MakeButton(panel, assets_, "AutocompleteBtn", "Autocomplete", {460, 120}, [] {
         if (Autocomplete::instance) Autocomplete::instance->StartAutocomplete();
     });
     Stretch(button->node());
@@ -428,25 +306,25 @@ void SceneBuilder::BuildSettingsPanel(Node* canvas) {
     layout->SetSpacing(10);
     layout->SetChildAlignment(engine::ChildAlignment::UpperCenter);
     vec2 size{140, 170};
-    MakeButton(row, "NewGameBtn", "New", size, [] {
+    MakeButton(row, assets_, "NewGameBtn", "New", size, [] {
         if (BoardManager::instance) BoardManager::instance->NewGame();
     }, "newgame");
-    MakeButton(row, "ReplayBtn", "Replay", size, [] {
+    MakeButton(row, assets_, "ReplayBtn", "Replay", size, [] {
         if (BoardManager::instance) BoardManager::instance->Replay();
     }, "replay");
-    MakeButton(row, "UndoBtn", "Undo", size, [] {
+    MakeButton(row, assets_, "UndoBtn", "Undo", size, [] {
         if (SaveManager::instance) SaveManager::instance->TryUndo();
     }, "undo");
-    MakeButton(row, "HintBtn", "Hint", size, [] {
+    MakeButton(row, assets_, "HintBtn", "Hint", size, [] {
         if (HintManager::instance) HintManager::instance->TryHint();
     }, "hint");
     // The options panel is built later and hidden: look it up when pressed.
-    MakeButton(row, "OptionsBtn", "Options", size, [row] {
+    MakeButton(row, assets_, "OptionsBtn", "Options", size, [row] {
         Node* panel = row->root()->FindDescendant("OptionsPanel");
         if (auto* hud = panel ? panel->GetComponent<IHUD>() : nullptr) hud->OnShow();
     }, "options");
-    MakeButton(row, "ShopBtn", "Shop", size, [row] { ShopPanel::Open(row); }, "shop");
-    MakeButton(row, "ExitBtn", "Exit", size, [] {
+    MakeButton(row, assets_, "ShopBtn", "Shop", size, [row] { ShopPanel::Open(row); }, "shop");
+    MakeButton(row, assets_, "ExitBtn", "Exit", size, [] {
         if (BoardManager::instance) BoardManager::instance->Exit();
     }, "exit");
 }
@@ -487,148 +365,6 @@ void SceneBuilder::BuildParticles(Node* canvas) {
     particles_->AddComponent<WinCelebration>();
 }
 
-void SceneBuilder::BuildNoMoreMoves(Node* canvas) {
-    noMoreMoves_ = canvas->CreateChild("NoMoreMovesPopup");
-    Node* window = MakeWindow(noMoreMoves_, "No more moves", {900, 640});
-    Node* message = window->CreateChild("Message");
-    Place(message, {0, 1}, {1, 1}, {0.5f, 1}, {0, -140}, {-80, 120});
-    AddText(message, "There are no moves left in this deal.", 40, kWhite);
-    auto* popup = noMoreMoves_->AddComponent<GamePopup>();
-    noMoreMoves_->AddComponent<IHUD>();
-    popups_.push_back(popup);
-    panels_.push_back(noMoreMoves_);
-
-    MakeButton(window, "ContinueBtn", "Continue", {380, 110}, [popup] {
-        if (BoardManager::instance) BoardManager::instance->ContinueGame();
-        popup->Close();
-    })->node()->SetAnchoredPosition({0, -10});
-    MakeButton(window, "NoMoreNewGameBtn", "New Game", {380, 110}, [popup] {
-        popup->Close();
-        if (BoardManager::instance) BoardManager::instance->NewGame();
-    })->node()->SetAnchoredPosition({-200, -170});
-    MakeButton(window, "NoMoreReplayBtn", "Replay", {380, 110}, [popup] {
-        popup->Close();
-        if (BoardManager::instance) BoardManager::instance->Replay();
-    })->node()->SetAnchoredPosition({200, -170});
-}
-
-void SceneBuilder::BuildFinish(Node* canvas) {
-    finish_ = canvas->CreateChild("FinishPopup");
-    Stretch(finish_);
-    // The spinners turn behind the window.
-    Node* spinners = finish_->CreateChild("Spinners");
-    Centre(spinners, {0, 0}, {0, 60});
-    Node* clockwise = spinners->CreateChild("SpinnerCW");
-    Centre(clockwise, {1250, 1250});
-    AddImage(clockwise, assets_.Icon("spinner"), vec4(1, 0.85f, 0.3f, 0.6f), false);
-    Node* anticlockwise = spinners->CreateChild("SpinnerACW");
-    Centre(anticlockwise, {1050, 1050});
-    AddImage(anticlockwise, assets_.Icon("spinner"), vec4(1, 1, 1, 0.45f), false);
-    auto* spin = finish_->AddComponent<RotationAnimation>();
-    spin->ClockWise = clockwise;
-    spin->AntiClockWise = anticlockwise;
-
-    Node* window = MakeWindow(finish_, "You won!", {860, 760});
-    Node* summary = window->CreateChild("FinalText");
-    Place(summary, {0, 1}, {1, 1}, {0.5f, 1}, {0, -140}, {-100, 240});
-    finalText_ = AddText(summary, "", 44, kWhite);
-
-    auto* popup = finish_->AddComponent<GamePopup>();
-    finish_->AddComponent<IHUD>();
-    popups_.push_back(popup);
-    panels_.push_back(finish_);
-
-    MakeButton(window, "FinishNewGameBtn", "New Game", {380, 110}, [popup] {
-        popup->Close();
-        if (BoardManager::instance) BoardManager::instance->NewGame();
-    })->node()->SetAnchoredPosition({-200, -270});
-
-    collectReward_ = window->CreateChild("CollectReward");
-    Centre(collectReward_, {380, 110}, {200, -270});
-    Node* reward = collectReward_;
-    engine::Button* collect = MakeButton(collectReward_, "CollectBtn", "Collect +50", {380, 110}, [reward] {
-        if (BoardManager::instance) BoardManager::instance->CollectReward();
-        // One reward per win: the button goes once it has paid.
-        reward->SetActive(false);
-    });
-    Stretch(collect->node());
-    collectReward_->SetActive(false);
-    popup->alsoHide = {collectReward_, particles_};
-}
-
-void SceneBuilder::BuildOptions(Node* canvas) {
-    options_ = canvas->CreateChild("OptionsPanel");
-    // Short enough for a landscape screen without shrinking it.
-    Node* window = MakeWindow(options_, "Options", {900, 920});
-    options_->AddComponent<IHUD>();
-    panels_.push_back(options_);
-    auto* sync = options_->AddComponent<OptionsToggles>();
-
-    Node* list = window->CreateChild("Switches");
-    Place(list, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -130}, {700, 620});
-    auto* layout = list->AddComponent<engine::VerticalLayoutGroup>();
-    layout->SetSpacing(10);
-    layout->SetChildAlignment(engine::ChildAlignment::UpperCenter);
-
-    sync->draw3 = MakeToggle(list, "Draw3Toggle", "Draw three", [](bool on) {
-        if (MatchStatistics::instance) MatchStatistics::instance->OnDraw3ToggleSetting(on);
-    });
-    auto* group = list->AddComponent<engine::ToggleGroup>();
-    sync->standardScore = MakeToggle(list, "StandardScoreToggle", "Standard scoring", [](bool on) {
-        if (MatchStatistics::instance) MatchStatistics::instance->OnNormalScoreToggleSetting(on);
-    });
-    sync->vegasScore = MakeToggle(list, "VegasScoreToggle", "Vegas scoring", [](bool on) {
-        if (MatchStatistics::instance) MatchStatistics::instance->OnVegasScoreToggleSetting(on);
-    });
-    // The statistics start with standard scoring: the switches show it.
-    sync->standardScore->SetIsOn(true, false);
-    sync->standardScore->SetGroup(group);
-    sync->vegasScore->SetGroup(group);
-    // The inverting operations run only when the switch and the state disagree,
-    // so a switch set to show the state never flips the setting.
-    sync->tapToMove = MakeToggle(list, "TapToMoveToggle", "Tap to move", [](bool on) {
-        if (BoardManager::instance && on != BoardManager::IsClickOn) BoardManager::instance->ToggleClickOnOff();
-    });
-    sync->winningDeal = MakeToggle(list, "WinningDealToggle", "Winning deals", [](bool on) {
-        if (BoardManager::instance && on != BoardManager::isWinningDeal) BoardManager::instance->ToggleWinningDealOnOff();
-    });
-    sync->sound = MakeToggle(list, "SoundToggle", "Sound", [](bool on) {
-        if (SoundManager::instance && on != SoundManager::instance->isSoundOn) SoundManager::instance->ToggleSoundOnOff();
-    });
-    sync->timeMove = MakeToggle(list, "TimeMoveToggle", "Show time and moves", [](bool on) {
-        if (UIManager::instance && on != UIManager::instance->TimeMove) UIManager::instance->ToggleTimeMoveOnOff();
-    });
-
-    Node* panel = options_;
-    MakeButton(window, "CloseOptionsBtn", "Close", {380, 110}, [panel] {
-        if (auto* hud = panel->GetComponent<IHUD>()) hud->OnBack();
-        if (UIManager::instance) UIManager::instance->OnClosePopup();
-    })->node()->SetAnchoredPosition({0, -370});
-}
-
-void SceneBuilder::BuildExit(Node* canvas) {
-    Node* popupNode = canvas->CreateChild("ExitPopup");
-    Node* window = MakeWindow(popupNode, "Leave the game?", {860, 520});
-    exitFader_ = popupNode->AddComponent<engine::GroupFader>();
-    // Hidden until the exit button fades it in (the table controller hides it again at start).
-    exitFader_->SetAlpha(0);
-    exitFader_->interactable = false;
-    exitFader_->blocksRaycasts = false;
-    auto* popup = popupNode->AddComponent<GamePopup>();
-    popup->watch = GamePopup::Watch::Alpha;
-    popups_.push_back(popup);
-
-    MakeButton(window, "ExitQuitBtn", "Quit", {340, 110}, [] {
-        engine::Application::Current().RequestQuit();
-    })->node()->SetAnchoredPosition({-190, -110});
-    MakeButton(window, "ExitCloseBtn", "Keep playing", {340, 110}, [popup] {
-        if (BoardManager::instance)
-            BoardManager::instance->showTryMoreApp(false);
-        else
-            popup->Close();
-    })->node()->SetAnchoredPosition({190, -110});
-}
-
 void SceneBuilder::BuildTopBar(Node* ui) {
     Node* bar = ui->CreateChild("TopBar");
     bar->SetTag("TopUI");
@@ -660,14 +396,14 @@ void SceneBuilder::BuildTopBar(Node* ui) {
 }
 
 void SceneBuilder::WireTable() {
-    stats_->finalInfo = finalText_;
+    stats_->finalInfo = popups_.finalText;
     auto back = assets_.backs.empty() ? nullptr : assets_.backs[0];
     board_->cardPrefab = [back] { return GameScene::BuildCard(back); };
     board_->cardsPoolObj = cardsPool_;
-    board_->noMoreMovesPopup = noMoreMoves_;
-    board_->tryMorePopup = exitFader_;
-    board_->finishPopup = finish_;
-    board_->collectReward = collectReward_;
+    board_->noMoreMovesPopup = popups_.noMoreMoves;
+    board_->tryMorePopup = popups_.exitFader;
+    board_->finishPopup = popups_.finish;
+    board_->collectReward = popups_.collectReward;
     board_->particalePlayer = particles_;
 }
 
@@ -678,7 +414,7 @@ void SceneBuilder::FinishInScene(Node* root) {
     root->AddComponent<ScreenOrientationSwitcher>();
     // UIManager switched every panel on to wake it, and each hides itself
     // before the first frame: none of that is a pop-up being shown.
-    for (GamePopup* popup : popups_) popup->armed = true;
+    for (GamePopup* popup : popups_.popups) popup->armed = true;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ads/HouseAdPanel.h"
 #include "app/CutToFit.h"
 #include "app/FitToParent.h"
+#include "app/UiKit.h"
 #include "app/UiPlacement.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
@@ -22,19 +23,8 @@ namespace klondike {
 
 namespace {
 
-using ui::Place;
-using ui::Stretch;
-using ui::Centre;
-using ui::AddImage;
+using namespace ui;
 
-using engine::Node;
-using glm::vec2;
-using glm::vec4;
-
-constexpr vec4 kWhite{1, 1, 1, 1};
-constexpr vec4 kPanelTint{0.10f, 0.16f, 0.22f, 1};
-constexpr vec4 kButtonTint{0.93f, 0.74f, 0.24f, 1};
-constexpr vec4 kDarkText{0.10f, 0.10f, 0.12f, 1};
 constexpr vec4 kBackdrop{0, 0, 0, 0.85f};
 constexpr vec4 kIconWell{1, 1, 1, 0.12f};
 
@@ -46,40 +36,6 @@ constexpr vec2 kEntrySpacing{20, 15};
 constexpr int kEntryColumns = 4;
 constexpr vec2 kList{kEntryColumns * kEntry.x + (kEntryColumns - 1) * kEntrySpacing.x, 3 * kEntry.y + 2 * kEntrySpacing.y};
 
-
-
-
-
-engine::Text* AddText(Node* n, const std::string& text, int size, vec4 color, bool bold = false) {
-    auto* label = n->AddComponent<engine::Text>();
-    label->SetText(text);
-    label->fontSize = size;
-    label->color = color;
-    label->bold = bold;
-    return label;
-}
-
-engine::Button* MakeButton(Node* parent, const std::string& name, const std::string& label, vec2 size, vec2 at,
-                           std::shared_ptr<engine::Sprite> sprite, std::function<void()> onClick) {
-    Node* n = parent->CreateChild(name);
-    Centre(n, size, at);
-    AddImage(n, std::move(sprite), kButtonTint, true)->type = engine::Image::Type::Sliced;
-    auto* button = n->AddComponent<engine::Button>();
-    if (onClick) button->AddListener(std::move(onClick));
-    n->AddComponent<ClickableBehaviour>();
-    Node* text = n->CreateChild("Label");
-    Stretch(text);
-    AddText(text, label, 38, kDarkText, true);
-    return button;
-}
-
-engine::GroupFader* HiddenFader(Node* n) {
-    auto* fader = n->AddComponent<engine::GroupFader>();
-    fader->SetAlpha(0);
-    fader->interactable = false;
-    fader->blocksRaycasts = false;
-    return fader;
-}
 
 // One house-advert panel: a full-screen backdrop that takes every tap, and a
 // card with the app's name and icon, an install button and a close button.
@@ -99,14 +55,14 @@ engine::HouseAdPanel* BuildAdPanel(Node* canvas, const std::string& name, engine
 
     Node* badge = card->CreateChild("AdBadge");
     Place(badge, {0, 1}, {0, 1}, {0, 1}, {30, -24}, {90, 50});
-    AddText(badge, "Ad", 32, kButtonTint, true);
+    AddText(badge, "Ad", 32, kButtonTint, engine::Text::Alignment::MiddleCenter, true);
     Node* heading = card->CreateChild("AdHeading");
     Place(heading, {0, 1}, {1, 1}, {0.5f, 1}, {0, -90}, {-80, 70});
     AddText(heading, kind == engine::HouseAdPanel::Kind::Rewarded ? "Watch and earn coins" : "Try our other game",
             44, kWhite);
     Node* title = card->CreateChild("AdTitle");
     Place(title, {0, 1}, {1, 1}, {0.5f, 1}, {0, -170}, {-80, 90});
-    panel->title = AddText(title, "", 58, kWhite, true);
+    panel->title = AddText(title, "", 58, kWhite, engine::Text::Alignment::MiddleCenter, true);
     Node* icon = card->CreateChild("AdIcon");
     Centre(icon, {360, 360}, {0, 40});
     panel->icon = AddImage(icon, nullptr, kIconWell, false);
@@ -115,10 +71,10 @@ engine::HouseAdPanel* BuildAdPanel(Node* canvas, const std::string& name, engine
     Centre(countdown, {700, 70}, {0, -220});
     panel->countdownLabel = AddText(countdown, "", 40, kWhite);
 
-    panel->openButton = MakeButton(card, buttonPrefix + "InstallBtn", "Install", {360, 110}, {-200, -400},
-                                   assets.button, nullptr);
-    panel->closeButton = MakeButton(card, buttonPrefix + "CloseBtn", "Close", {360, 110}, {200, -400},
-                                    assets.button, nullptr);
+    panel->openButton = MakeButton(card, assets, buttonPrefix + "InstallBtn", "Install", {360, 110}, nullptr);
+    panel->openButton->node()->SetAnchoredPosition({-200, -400});
+    panel->closeButton = MakeButton(card, assets, buttonPrefix + "CloseBtn", "Close", {360, 110}, nullptr);
+    panel->closeButton->node()->SetAnchoredPosition({200, -400});
     panel->countdownSeconds = kind == engine::HouseAdPanel::Kind::Rewarded ? PromoPanels::kRewardedCountdown : 0.0f;
     panel->creatives = [] { return MoreGames::HouseAdCreatives(); };
     return panel;
@@ -129,11 +85,7 @@ engine::HouseAdPanel* BuildAdPanel(Node* canvas, const std::string& name, engine
 std::unique_ptr<engine::Node> PromoPanels::BuildAppEntry(std::shared_ptr<engine::Sprite> placeholder) {
     auto entry = std::make_unique<Node>("AppEntry");
     entry->SetSizeDelta(kEntry);
-    // The whole cell takes the tap.
-    AddImage(entry.get(), nullptr, vec4(1, 1, 1, 0), true);
-    auto* app = entry->AddComponent<AppData>();
-    entry->AddComponent<engine::Button>()->AddListener([app] { app->OnClick(); });
-    entry->AddComponent<ClickableBehaviour>();
+    auto* app = ui::MakeTappableEntry<AppData>(entry.get());
 
     Node* icon = entry->CreateChild("AppIcon");
     Place(icon, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -4}, {170, 170});
@@ -181,12 +133,12 @@ MoreGames* PromoPanels::BuildMoreGames(engine::Node* exitPopup, const GameSceneA
     AddText(loading, "Loading...", 34, kWhite);
 
     const float linkRow = bottomRow + 130;
-    MakeButton(window, "RateUsBtn", "Rate us", {340, 100}, {-190, linkRow}, assets.button, [] {
+    MakeButton(window, assets, "RateUsBtn", "Rate us", {340, 100}, [] {
         if (AdManager::instance) AdManager::instance->RateUs();
-    });
-    MakeButton(window, "OtherAppsBtn", "Our apps", {340, 100}, {190, linkRow}, assets.button, [] {
+    })->node()->SetAnchoredPosition({-190, linkRow});
+    MakeButton(window, assets, "OtherAppsBtn", "Our apps", {340, 100}, [] {
         if (AdManager::instance) AdManager::instance->OtherApps();
-    });
+    })->node()->SetAnchoredPosition({190, linkRow});
 
     auto* more = exitPopup->AddComponent<MoreGames>();
     more->content = list;

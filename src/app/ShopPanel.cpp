@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/FitToParent.h"
+#include "app/UiKit.h"
 #include "app/UiPlacement.h"
 #include "common/Constants.h"
 #include "platform/Button.h"
@@ -25,13 +25,7 @@ namespace klondike {
 
 namespace {
 
-using ui::Place;
-using ui::Stretch;
-using ui::AddImage;
-
-using engine::Node;
-using glm::vec2;
-using glm::vec4;
+using namespace ui;
 
 // Prices in coins by list position; 0 is free. The large-index and
 // high-contrast faces are readability aids and stay free.
@@ -46,57 +40,13 @@ constexpr vec2 kBackgroundCell{160, 300};
 constexpr vec2 kWindowSize{1000, 1300};
 constexpr float kPriceTagHeight = 44;
 
-constexpr vec4 kWhite{1, 1, 1, 1};
-constexpr vec4 kPanelTint{0.10f, 0.16f, 0.22f, 1};
-constexpr vec4 kButtonTint{0.93f, 0.74f, 0.24f, 1};
-constexpr vec4 kDarkText{0.10f, 0.10f, 0.12f, 1};
 constexpr vec4 kPriceTint{0, 0, 0, 0.7f};
 constexpr vec4 kShade{0, 0, 0, 0.5f};
 
 // ---- small builders
 
-
-
 // Along the top of the parent, y units below its top edge.
 void Top(Node* n, float y, vec2 size) { Place(n, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, y}, size); }
-
-
-engine::Text* AddText(Node* n, const std::string& text, int size, vec4 color, bool bold = false,
-                      engine::Text::Alignment alignment = engine::Text::Alignment::MiddleCenter) {
-    auto* label = n->AddComponent<engine::Text>();
-    label->SetText(text);
-    label->fontSize = size;
-    label->color = color;
-    label->bold = bold;
-    label->alignment = alignment;
-    return label;
-}
-
-Node* AddButton(Node* parent, const GameSceneAssets& assets, const std::string& name, const std::string& label,
-                vec2 size, std::function<void()> onClick) {
-    Node* n = parent->CreateChild(name);
-    n->SetSizeDelta(size);
-    AddImage(n, assets.button, kButtonTint, true)->type = engine::Image::Type::Sliced;
-    n->AddComponent<engine::Button>()->AddListener(std::move(onClick));
-    n->AddComponent<ClickableBehaviour>();
-    Node* text = n->CreateChild("Label");
-    Stretch(text);
-    AddText(text, label, 38, kDarkText, true);
-    return n;
-}
-
-// A full-screen pop-up node holding a centred window with a title.
-Node* AddWindow(Node* popup, const GameSceneAssets& assets, const std::string& title, vec2 size) {
-    Stretch(popup);
-    Node* window = popup->CreateChild("Window");
-    Place(window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, size);
-    AddImage(window, assets.panel, kPanelTint, true)->type = engine::Image::Type::Sliced;
-    window->AddComponent<FitToParent>();
-    Node* heading = window->CreateChild("Title");
-    Top(heading, -30, {size.x - 60, 90});
-    AddText(heading, title, 60, kWhite, true);
-    return window;
-}
 
 void HideHud(Node* panel) {
     if (auto* hud = panel->GetComponent<IHUD>()) hud->SetActive(false);
@@ -109,10 +59,7 @@ void HideHud(Node* panel) {
 std::unique_ptr<Node> BuildThemeItem(const std::shared_ptr<engine::Sprite>& frameSprite) {
     auto entry = std::make_unique<Node>("ThemeItem");
     entry->SetSizeDelta(kCardCell);
-    AddImage(entry.get(), nullptr, vec4(1, 1, 1, 0), true);
-    auto* item = entry->AddComponent<ThemeItem>();
-    entry->AddComponent<engine::Button>()->AddListener([item] { item->OnClick(); });
-    entry->AddComponent<ClickableBehaviour>();
+    auto* item = ui::MakeTappableEntry<ThemeItem>(entry.get());
 
     Node* frame = entry->CreateChild("Frame");
     Stretch(frame);
@@ -130,7 +77,7 @@ std::unique_ptr<Node> BuildThemeItem(const std::shared_ptr<engine::Sprite>& fram
     AddImage(tag, nullptr, kPriceTint, false);
     Node* price = tag->CreateChild("Price");
     Stretch(price);
-    AddText(price, "", 24, kWhite, true);
+    AddText(price, "", 24, kWhite, engine::Text::Alignment::MiddleCenter, true);
     item->PriceTag = tag;
     return entry;
 }
@@ -141,7 +88,7 @@ Node* AddList(Node* window, const std::string& name, const std::string& title, f
               int columns) {
     Node* heading = window->CreateChild(name + "Title");
     Top(heading, y, {kWindowSize.x - 80, 50});
-    AddText(heading, title, 40, kWhite, false, engine::Text::Alignment::MiddleLeft);
+    AddText(heading, title, 40, kWhite, engine::Text::Alignment::MiddleLeft);
     Node* list = window->CreateChild(name);
     columns = std::max(columns, 1);
     Top(list, y - 55, {columns * cell.x + (columns - 1) * gap, cell.y});
@@ -154,7 +101,7 @@ Node* AddList(Node* window, const std::string& name, const std::string& title, f
 
 Node* BuildShop(Node* parent, const GameSceneAssets& assets, ThemeManager* manager) {
     Node* shop = parent->CreateChild(ShopPanel::kShopName);
-    Node* window = AddWindow(shop, assets, "Shop", kWindowSize);
+    Node* window = MakeWindow(shop, assets, "Shop", kWindowSize);
     shop->AddComponent<IHUD>();
 
     Node* coins = window->CreateChild("ShopCoins");
@@ -166,7 +113,7 @@ Node* BuildShop(Node* parent, const GameSceneAssets& assets, ThemeManager* manag
     }
     Node* coinText = coins->CreateChild("ShopCoinText");
     Place(coinText, {0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 0}, {-60, 0});
-    AddText(coinText, "", 34, kWhite, true, engine::Text::Alignment::MiddleRight);
+    AddText(coinText, "", 34, kWhite, engine::Text::Alignment::MiddleRight, true);
     coinText->AddComponent<CoinLabel>();
 
     int faces = int(manager->CardFaces.size());
@@ -176,9 +123,9 @@ Node* BuildShop(Node* parent, const GameSceneAssets& assets, ThemeManager* manag
     manager->CardBackList = AddList(window, "CardBackList", "Card backs", -415, kCardCell, 8, backs);
     manager->BackgroundList = AddList(window, "BackgroundList", "Backgrounds", -700, kBackgroundCell, 16, backgrounds);
 
-    Node* close = AddButton(window, assets, "CloseShopBtn", "Close", {380, 110}, [shop] {
+    Node* close = MakeButton(window, assets, "CloseShopBtn", "Close", {380, 110}, [shop] {
         if (auto* hud = shop->GetComponent<IHUD>()) hud->OnBack();
-    });
+    })->node();
     Place(close, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {380, 110});
     return shop;
 }
@@ -187,13 +134,13 @@ Node* BuildBuyPopup(Node* parent, const GameSceneAssets& assets, ThemeManager* m
     Node* popup = parent->CreateChild(ShopPanel::kBuyPopupName);
     // The shade takes every tap around the window: the shop below waits.
     AddImage(popup, nullptr, kShade, true);
-    Node* window = AddWindow(popup, assets, "Buy item", {860, 620});
+    Node* window = MakeWindow(popup, assets, "Buy item", {860, 620});
     popup->AddComponent<IHUD>();
     auto* buy = popup->AddComponent<BuyItemManager>();
 
     Node* cost = window->CreateChild("Cost");
     Top(cost, -130, {780, 70});
-    buy->costText = AddText(cost, "", 48, kButtonTint, true);
+    buy->costText = AddText(cost, "", 48, kButtonTint, engine::Text::Alignment::MiddleCenter, true);
 
     auto subPanel = [&](const std::string& name, const std::string& message) {
         Node* panel = window->CreateChild(name);
@@ -204,14 +151,17 @@ Node* BuildBuyPopup(Node* parent, const GameSceneAssets& assets, ThemeManager* m
         return panel;
     };
     buy->PurchaseItem = subPanel("PurchaseItem", "Unlock this item with your coins?");
-    AddButton(buy->PurchaseItem, assets, "BuyBtn", "Buy", {340, 110}, [buy] { buy->BuyItem(); })
+    MakeButton(buy->PurchaseItem, assets, "BuyBtn", "Buy", {340, 110}, [buy] { buy->BuyItem(); })
+        ->node()
         ->SetAnchoredPosition({-190, -200});
     buy->WatchVideo = subPanel("WatchVideo", "Not enough coins. Watch a video for " +
                                                  std::to_string(Constants::AD_REWARD) + " more?");
-    AddButton(buy->WatchVideo, assets, "WatchVideoBtn", "Watch video", {340, 110}, [buy] { buy->WatchVideoAd(); })
+    MakeButton(buy->WatchVideo, assets, "WatchVideoBtn", "Watch video", {340, 110}, [buy] { buy->WatchVideoAd(); })
+        ->node()
         ->SetAnchoredPosition({-190, -200});
 
-    AddButton(window, assets, "CloseBuyItemBtn", "Cancel", {340, 110}, [popup] { HideHud(popup); })
+    MakeButton(window, assets, "CloseBuyItemBtn", "Cancel", {340, 110}, [popup] { HideHud(popup); })
+        ->node()
         ->SetAnchoredPosition({190, -200});
     manager->BuyItemPopup = popup;
     return popup;

@@ -42,11 +42,12 @@ public:
 
     // ---- creation and destruction
     // Builds the named template, lets init set its fields, then puts it under
-    // parent (null: a root), which wakes its components.
-    Node* Instantiate(const std::string& templateName, Node* parent,
-                      const std::function<void(Node&)>& init = {});
-    Node* Instantiate(std::unique_ptr<Node> built, Node* parent,
-                      const std::function<void(Node&)>& init = {});
+    // parent (null: a root), which wakes its components. Null when the
+    // template is unknown or the node was refused: look before using it.
+    [[nodiscard]] Node* Instantiate(const std::string& templateName, Node* parent,
+                                    const std::function<void(Node&)>& init = {});
+    [[nodiscard]] Node* Instantiate(std::unique_ptr<Node> built, Node* parent,
+                                    const std::function<void(Node&)>& init = {});
     // Queues the node for removal at the end of the frame.
     void Destroy(Node* node);
 
@@ -68,7 +69,7 @@ public:
     size_t RoutineCount() const;
 
     // ---- used by Component
-    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    [[nodiscard]] RoutineHandle StartRoutine(Component* owner, Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopRoutinesOf(const Component* owner);
     bool IsRunning(RoutineHandle handle) const;

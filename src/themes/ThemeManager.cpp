@@ -147,7 +147,9 @@ void ThemeManager::RebuildList(Node* container, const std::vector<Themes>& recor
             engine::Log::Warning(std::string(kExceptionPrefix) + "the theme item template made no ThemeItem");
             break;
         }
-        scene()->Instantiate(std::move(built), container, [&record](Node& n) {
+        // Nothing more to do with the entry: init sets it up before it wakes,
+        // and Entries finds it among the container's children.
+        (void)scene()->Instantiate(std::move(built), container, [&record](Node& n) {
             n.SetName(std::string(Enums::Name(record.themeItem)) + "Item" + std::to_string(record.id));
             ThemeItem* item = n.GetComponent<ThemeItem>();
             item->id = record.id;

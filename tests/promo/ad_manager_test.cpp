@@ -26,7 +26,7 @@ protected:
     AdManager* AddAdManager(const std::string& name = "Ads") {
         auto n = std::make_unique<engine::Node>(name);
         auto* manager = n->AddComponent<AdManager>();
-        scene.Instantiate(std::move(n), root);
+        (void)scene.Instantiate(std::move(n), root);
         return manager;
     }
     const engine::HeadlessAds::Journal& journal() const { return ads.journal(); }

@@ -28,7 +28,7 @@ protected:
         prefs.SetInt(CoinManager::COIN, 100);
         auto holder = std::make_unique<engine::Node>("Promo");
         klondike::PromoPanels::BuildAdvertising(holder.get(), klondike::GameSceneAssets{});
-        scene.Instantiate(std::move(holder), root);
+        (void)scene.Instantiate(std::move(holder), root);
         manager = AdManager::instance;
         ASSERT_NE(manager, nullptr);
         interstitialPanel = scene.Find("HouseAdInterstitial")->GetComponent<HouseAdPanel>();

@@ -38,7 +38,7 @@ protected:
         window->CreateChild("ExitCloseBtn")->SetSizeDelta({340, 110});
         more = klondike::PromoPanels::BuildMoreGames(popup.get(), klondike::GameSceneAssets{});
         ASSERT_NE(more, nullptr);
-        scene.Instantiate(std::move(popup), root);
+        (void)scene.Instantiate(std::move(popup), root);
     }
 
     json Entry(int i, const std::string& iconPath) const {
