@@ -12,6 +12,11 @@ function klondikeStorageUnavailable(why) {
 }
 
 Module.preRun = Module.preRun || [];
+// The page's owner names the catalogue service (window.klondikeCatalogueUrl,
+// set before the game loads); a page without one asks no server for it.
+Module.preRun.push(function () {
+  if (typeof window.klondikeCatalogueUrl === "string") ENV.KLONDIKE_CATALOGUE_URL = window.klondikeCatalogueUrl;
+});
 Module.preRun.push(function () {
   FS.mkdir("/data");
   try {

@@ -13,6 +13,11 @@ namespace engine {
 namespace {
 // A GPU the OpenGL driver could use: a DRM render node, or NVIDIA's own device.
 bool HasGpuDevice() {
+#if defined(__EMSCRIPTEN__)
+    // A browser draws with WebGL; its software path would also lose the
+    // device pixel ratio.
+    return true;
+#endif
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
         if (entry.path().filename().string().starts_with("renderD")) return true;

@@ -191,6 +191,9 @@ const phone = { viewport: PHONE, deviceScaleFactor: DPR, hasTouch: true, isMobil
 
 try {
   const context = await browser.newContext(phone);
+  // A catalogue service on the test's own server, which has no such list:
+  // the request goes out through the browser's fetch and fails there.
+  await context.addInitScript(`window.klondikeCatalogueUrl = "${base}no-catalogue.json";`);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
