@@ -16,6 +16,12 @@ public:
     // The same without logging, for threads other than the main one: the
     // reason for a failure goes to error.
     static std::optional<ImageData> TryDecode(const std::vector<uint8_t>& bytes, std::string& error);
+    // Each of columns × rows equal cells scaled down to cellWidth × cellHeight,
+    // every target pixel the average of the source pixels it covers (colour
+    // weighted by alpha, so transparent edges do not darken); cells do not
+    // bleed into each other. A target no smaller than the source's cells on
+    // an axis leaves that axis as it is. Any thread.
+    static ImageData ShrinkCells(const ImageData& image, int columns, int rows, int cellWidth, int cellHeight);
     // A PNG file of image; nullopt (and a log line) when image is malformed.
     static std::optional<std::vector<uint8_t>> EncodePng(const ImageData& image);
 

@@ -268,6 +268,8 @@ void Renderer::AddText(const Text& text, const Node& node, const glm::mat4& worl
 
 std::shared_ptr<Renderer::Uploaded> Renderer::Resolve(Texture& texture) {
     auto up = std::static_pointer_cast<Uploaded>(texture.rendererHandle);
+    // Prepared pixels are waited for only when there is nothing of this texture to draw yet.
+    if (texture.HasPending()) texture.TakePending(/*wait=*/!(up && up->owner == id_));
     if (up && up->owner == id_ && texture.uploadedVersion == texture.version()) return up;
     return Upload(texture);
 }

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <future>
+#include <iterator>
 
 #include <SDL_image.h>
 
+#include "platform/Images.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -28,11 +31,25 @@ std::optional<glm::ivec2> PngHeaderSize(const std::string& path) {
     if (w == 0 || h == 0 || w > (1u << 16) || h > (1u << 16)) return std::nullopt;
     return glm::ivec2(int(w), int(h));
 }
+
+std::optional<ImageData> DecodeShrunk(const std::string& path, int columns, int rows, glm::ivec2 cell) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string error;
+    auto image = Images::TryDecode(bytes, error);
+    if (!image) return std::nullopt;
+    return Images::ShrinkCells(*image, columns, rows, cell.x, cell.y);
+}
 }  // namespace
 
 std::map<std::string, std::shared_ptr<Texture>>& Sprites::Cache() {
     static std::map<std::string, std::shared_ptr<Texture>> cache;
     return cache;
+}
+
+std::map<std::string, glm::ivec2>& Sprites::Prepared() {
+    static std::map<std::string, glm::ivec2> prepared;
+    return prepared;
 }
 
 std::optional<glm::ivec2> Sprites::ImageSize(const std::string& path) {
@@ -86,10 +103,29 @@ std::vector<std::shared_ptr<Sprite>> Sprites::LoadGrid(const std::string& relati
     return cells;
 }
 
-void Sprites::ReleaseUnused() {
-    std::erase_if(Cache(), [](const auto& item) { return item.second.use_count() == 1; });
+void Sprites::PrefetchGrid(const std::string& relative, int columns, int rows, glm::ivec2 cellSize) {
+    auto texture = LoadTexture(relative);
+    if (!texture || columns <= 0 || rows <= 0 || cellSize.x <= 0 || cellSize.y <= 0) return;
+    // Asked again for the size it has or is making: nothing to do.
+    auto [at, added] = Prepared().try_emplace(texture->path(), cellSize);
+    if (!added && at->second == cellSize) return;
+    at->second = cellSize;
+    // A job overtaken by a newer one finishes on its own time: waiting for it
+    // here (as dropping its future would) would stall the window being resized.
+    static std::vector<std::future<std::optional<ImageData>>> overtaken;
+    std::erase_if(overtaken, [](auto& job) { return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    auto before = texture->SetPending(std::async(std::launch::async, DecodeShrunk, texture->path(), columns, rows, cellSize));
+    if (before.valid()) overtaken.push_back(std::move(before));
 }
 
-void Sprites::Clear() { Cache().clear(); }
+void Sprites::ReleaseUnused() {
+    std::erase_if(Cache(), [](const auto& item) { return item.second.use_count() == 1; });
+    std::erase_if(Prepared(), [](const auto& item) { return !Cache().contains(item.first); });
+}
+
+void Sprites::Clear() {
+    Cache().clear();
+    Prepared().clear();
+}
 
 }  // namespace engine
