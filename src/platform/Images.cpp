@@ -101,8 +101,12 @@ std::optional<ImageData> Load(const std::vector<uint8_t>& bytes, const char* typ
         error = std::string("decoder: ") + SDL_GetError();
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // Most PNGs decode as RGBA already: converting would only copy them once more.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) {
         error = std::string("conversion: ") + SDL_GetError();
         return std::nullopt;
