@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <mutex>
 
 #include <SDL_image.h>
 
 #include "platform/Images.h"
 #include "platform/Log.h"
+#include "platform/RealTimeLoop.h"
 #include "platform/Resources.h"
 
 namespace engine {
@@ -32,13 +35,24 @@ std::optional<glm::ivec2> PngHeaderSize(const std::string& path) {
     return glm::ivec2(int(w), int(h));
 }
 
-std::optional<ImageData> DecodeShrunk(const std::string& path, int columns, int rows, glm::ivec2 cell) {
+// One job at a time: two full-size decodes at once (a resize overtaking the
+// first frame's job) would hold both in memory. A job overtaken before it
+// starts has nothing left to do.
+std::optional<ImageData> DecodeShrunk(const std::string& path, int columns, int rows, glm::ivec2 cell,
+                                      std::shared_ptr<std::atomic<bool>> overtaken) {
+    static std::mutex oneAtATime;
+    std::lock_guard lock(oneAtATime);
+    if (*overtaken) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::string error;
     auto image = Images::TryDecode(bytes, error);
-    if (!image) return std::nullopt;
-    return Images::ShrinkCells(*image, columns, rows, cell.x, cell.y);
+    bytes = {};
+    if (!image || *overtaken) return std::nullopt;
+    ImageData shrunk = Images::ShrinkCells(*image, columns, rows, cell.x, cell.y);
+    // A loop asleep with nothing moving draws them now, not at its next reason to wake.
+    RealTimeLoop::Wake();
+    return shrunk;
 }
 }  // namespace
 
@@ -110,12 +124,24 @@ void Sprites::PrefetchGrid(const std::string& relative, int columns, int rows, g
     auto [at, added] = Prepared().try_emplace(texture->path(), cellSize);
     if (!added && at->second == cellSize) return;
     at->second = cellSize;
-    // A job overtaken by a newer one finishes on its own time: waiting for it
+    // A job overtaken by a newer one ends on its own time: waiting for it
     // here (as dropping its future would) would stall the window being resized.
-    static std::vector<std::future<std::optional<ImageData>>> overtaken;
-    std::erase_if(overtaken, [](auto& job) { return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-    auto before = texture->SetPending(std::async(std::launch::async, DecodeShrunk, texture->path(), columns, rows, cellSize));
-    if (before.valid()) overtaken.push_back(std::move(before));
+    struct Job {
+        std::future<std::optional<ImageData>> result;
+        std::shared_ptr<std::atomic<bool>> overtaken;
+    };
+    static std::map<std::string, std::shared_ptr<std::atomic<bool>>> current;
+    static std::vector<Job> overtaken;
+    std::erase_if(overtaken, [](Job& job) { return job.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    auto flag = std::make_shared<std::atomic<bool>>(false);
+    auto before = texture->SetPending(
+        std::async(std::launch::async, DecodeShrunk, texture->path(), columns, rows, cellSize, flag));
+    auto& latest = current[texture->path()];
+    if (before.valid() && latest) {
+        *latest = true;
+        overtaken.push_back({std::move(before), latest});
+    }
+    latest = flag;
 }
 
 void Sprites::ReleaseUnused() {
