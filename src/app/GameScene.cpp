@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CardArtSizer.h"
 #include "app/GamePopup.h"
 #include "app/GameScenePopups.h"
 #include "app/PromoPanels.h"
@@ -168,6 +169,7 @@ void SceneBuilder::BuildTable(Node* canvas) {
     sprites_ = table->AddComponent<CardSpriteHolder>();
     for (int set = 0; set < GameSceneAssets::kFaceSets; ++set) sprites_->faceSets[set] = assets_.faceSets[set];
     sprites_->CardBackSprite = assets_.backs;
+    table->AddComponent<CardArtSizer>();
     table->AddComponent<SoundManager>();
     coins_ = table->AddComponent<CoinManager>();
     stats_ = table->AddComponent<MatchStatistics>();

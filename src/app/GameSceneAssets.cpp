@@ -23,6 +23,7 @@ constexpr float kPanelCorner = 24;
 constexpr float kButtonCorner = 16;
 
 std::string BackgroundName(int index) { return "BG/BG (" + std::to_string(index + 1) + ")"; }
+std::string FaceAtlasName(int set) { return "faces/set" + std::to_string(set + 1) + ".png"; }
 }  // namespace
 
 GameSceneAssets GameSceneAssets::Load(const std::string& folder) {
@@ -30,7 +31,7 @@ GameSceneAssets GameSceneAssets::Load(const std::string& folder) {
     GameSceneAssets assets;
     for (int set = 0; set < kFaceSets; ++set)
         assets.faceSets[set] =
-            engine::Sprites::LoadGrid("faces/set" + std::to_string(set + 1) + ".png", kAtlasColumns, kAtlasRows);
+            engine::Sprites::LoadGrid(FaceAtlasName(set), kAtlasColumns, kAtlasRows);
     for (int back = 0; back < kBacks; ++back)
         if (auto sprite = engine::Sprites::Load("backs/back" + std::to_string(back + 1) + ".png"))
             assets.backs.push_back(sprite);
@@ -44,6 +45,12 @@ GameSceneAssets GameSceneAssets::Load(const std::string& folder) {
     for (const char* name : kIconNames)
         if (auto sprite = engine::Sprites::Load(std::string("icons/") + name + ".png")) assets.icons_[name] = sprite;
     return assets;
+}
+
+void GameSceneAssets::PrepareFaces(int set, glm::ivec2 cell) {
+    // An unknown set shows the first one (CardSpriteHolder).
+    if (set < 0 || set >= kFaceSets) set = 0;
+    engine::Sprites::PrefetchGrid(FaceAtlasName(set), kAtlasColumns, kAtlasRows, cell);
 }
 
 std::shared_ptr<engine::Sprite> GameSceneAssets::Icon(const std::string& name) const {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/Sprite.h"
 
 namespace klondike {
@@ -27,6 +29,10 @@ public:
     std::vector<std::shared_ptr<engine::Sprite>> backs;
     std::shared_ptr<engine::Sprite> panel, button, slot;
     std::shared_ptr<engine::Sprite> vignette;  // darkens the table's edges over the background
+
+    // Has face set `set` (0-based) made for cards drawn cell pixels large,
+    // away from the drawing thread (see Sprites::PrefetchGrid).
+    static void PrepareFaces(int set, glm::ivec2 cell);
 
     // An icon by its file name without extension ("undo", "hint" …); null when absent.
     std::shared_ptr<engine::Sprite> Icon(const std::string& name) const;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -91,8 +93,12 @@ std::optional<ImageData> Load(const std::vector<uint8_t>& bytes, const char* typ
         error = std::string("decoder: ") + SDL_GetError();
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // Most PNGs decode as RGBA already: converting would only copy them once more.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) {
         error = std::string("conversion: ") + SDL_GetError();
         return std::nullopt;
@@ -138,6 +144,28 @@ int WriterClose(SDL_RWops* rw) {
     return 0;
 }
 
+// One target pixel's share of the source pixels along an axis.
+struct Tap {
+    int source;
+    float weight;
+};
+
+// Per target pixel of one axis (cells of `from` source pixels made `to`
+// pixels), the source pixels it covers and how much of each, summing to 1.
+std::vector<std::vector<Tap>> AreaTaps(int cells, int from, int to) {
+    std::vector<std::vector<Tap>> taps(size_t(cells) * size_t(to));
+    const double step = double(from) / double(to);
+    for (int cell = 0; cell < cells; ++cell)
+        for (int t = 0; t < to; ++t) {
+            const double a = t * step, b = (t + 1) * step;
+            auto& list = taps[size_t(cell) * size_t(to) + size_t(t)];
+            for (int i = int(std::floor(a)); i < std::min(from, int(std::ceil(b))); ++i) {
+                double w = (std::min(b, double(i + 1)) - std::max(a, double(i))) / step;
+                if (w > 1e-6) list.push_back({cell * from + i, float(w)});
+            }
+        }
+    return taps;
+}
 }  // namespace
 
 std::optional<Images::Size> Images::HeaderSize(const std::vector<uint8_t>& bytes) {
@@ -149,6 +177,47 @@ std::optional<Images::Size> Images::HeaderSize(const std::vector<uint8_t>& bytes
 bool Images::SizeAllowed(Size s) {
     return s.width > 0 && s.height > 0 && s.width <= kMaxSide && s.height <= kMaxSide &&
            s.width * s.height <= kMaxPixels;
+}
+
+ImageData Images::ShrinkCells(const ImageData& image, int columns, int rows, int cellWidth, int cellHeight) {
+    if (columns <= 0 || rows <= 0 || image.width < columns || image.height < rows ||
+        image.rgba.size() != size_t(image.width) * size_t(image.height) * 4)
+        return image;
+    const int fromW = image.width / columns, fromH = image.height / rows;
+    const int toW = std::clamp(cellWidth, 1, fromW), toH = std::clamp(cellHeight, 1, fromH);
+    if (toW == fromW && toH == fromH) return image;
+    const auto across = AreaTaps(columns, fromW, toW), down = AreaTaps(rows, fromH, toH);
+    ImageData out;
+    out.width = columns * toW;
+    out.height = rows * toH;
+    out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
+    // Premultiplied sums: one source row filtered across, then added into the target row.
+    std::vector<float> row(size_t(out.width) * 4), sum(size_t(out.width) * 4);
+    for (int y = 0; y < out.height; ++y) {
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        for (const Tap& ty : down[size_t(y)]) {
+            const uint8_t* src = image.rgba.data() + size_t(ty.source) * size_t(image.width) * 4;
+            for (int x = 0; x < out.width; ++x) {
+                float r = 0, g = 0, b = 0, a = 0;
+                for (const Tap& tx : across[size_t(x)]) {
+                    const uint8_t* p = src + size_t(tx.source) * 4;
+                    const float wa = tx.weight * float(p[3]);
+                    r += wa * float(p[0]), g += wa * float(p[1]), b += wa * float(p[2]), a += wa;
+                }
+                float* s = &row[size_t(x) * 4];
+                s[0] = r, s[1] = g, s[2] = b, s[3] = a;
+            }
+            for (size_t i = 0; i < sum.size(); ++i) sum[i] += ty.weight * row[i];
+        }
+        uint8_t* dst = out.rgba.data() + size_t(y) * size_t(out.width) * 4;
+        for (int x = 0; x < out.width; ++x) {
+            const float* s = &sum[size_t(x) * 4];
+            const float a = s[3];
+            for (int c = 0; c < 3; ++c) dst[x * 4 + c] = a > 0 ? uint8_t(std::clamp(s[c] / a + 0.5f, 0.0f, 255.0f)) : 0;
+            dst[x * 4 + 3] = uint8_t(std::clamp(a + 0.5f, 0.0f, 255.0f));
+        }
+    }
+    return out;
 }
 
 std::optional<ImageData> Images::TryDecode(const std::vector<uint8_t>& bytes, std::string& error) {

@@ -27,6 +27,12 @@ public:
     // A size within kMaxSide and kMaxPixels: one that may be decoded.
     static bool SizeAllowed(Size size);
 
+    // Each of columns × rows equal cells scaled down to cellWidth × cellHeight,
+    // every target pixel the average of the source pixels it covers (colour
+    // weighted by alpha, so transparent edges do not darken); cells do not
+    // bleed into each other. A target no smaller than the source's cells on
+    // an axis leaves that axis as it is. Any thread.
+    static ImageData ShrinkCells(const ImageData& image, int columns, int rows, int cellWidth, int cellHeight);
     // A PNG file of image; nullopt (and a log line) when image is malformed.
     static std::optional<std::vector<uint8_t>> EncodePng(const ImageData& image);
 

@@ -61,6 +61,14 @@ bool IsOpaque(const ImageData& image) {
     return true;
 }
 
+// alpha times every enabled fader's from node upwards, in that order.
+float AlphaAbove(float alpha, const Node* node) {
+    for (; node; node = node->parent())
+        for (auto* fader : node->GetComponents<GroupFader>())
+            if (fader->enabled()) alpha *= fader->alpha();
+    return alpha;
+}
+
 // Fits the rectangle to the sprite's aspect, keeping the pivot's place.
 Rect PreserveAspect(Rect r, glm::vec2 spriteSize, glm::vec2 pivot) {
     if (spriteSize.x <= 0 || spriteSize.y <= 0 || r.width <= 0 || r.height <= 0) return r;
@@ -126,9 +134,10 @@ SDL_FPoint Renderer::ToTarget(glm::vec3 world) const { return {world.x, float(ou
 bool Renderer::Prepare(const Scene& scene) {
     output_ = OutputSize();
     list_.Clear(output_, clear_);
+    groupAlpha_.clear();
     for (Graphic* graphic : Canvas::GraphicsInDrawOrder(scene)) {
         const Node& node = *graphic->node();
-        SDL_Color color = Tint(graphic->color * graphic->tint, GroupFader::EffectiveAlpha(&node));
+        SDL_Color color = Tint(graphic->color * graphic->tint, GroupAlpha(&node));
         if (color.a == 0) continue;
         glm::mat4 world = node.WorldMatrix();
         if (auto* image = dynamic_cast<const Image*>(graphic)) AddImage(*image, node, world, color);
@@ -137,6 +146,20 @@ bool Renderer::Prepare(const Scene& scene) {
     text_->EndFrame();
     needsRedraw_ = !submittedAny_ || list_.Signature() != submitted_;
     return needsRedraw_;
+}
+
+// GroupFader::EffectiveAlpha with the answer kept for each node this frame:
+// asked per graphic, it would search every node above it for faders again.
+// The product is taken in the same order, from the node upwards.
+float Renderer::GroupAlpha(const Node* node) {
+    if (!node) return 1.0f;
+    if (auto it = groupAlpha_.find(node); it != groupAlpha_.end()) return it->second;
+    float own = 1.0f;
+    for (auto* fader : node->GetComponents<GroupFader>())
+        if (fader->enabled()) own *= fader->alpha();
+    float alpha = own == 1.0f ? GroupAlpha(node->parent()) : AlphaAbove(own, node->parent());
+    groupAlpha_.emplace(node, alpha);
+    return alpha;
 }
 
 void Renderer::Submit() {
@@ -268,6 +291,8 @@ void Renderer::AddText(const Text& text, const Node& node, const glm::mat4& worl
 
 std::shared_ptr<Renderer::Uploaded> Renderer::Resolve(Texture& texture) {
     auto up = std::static_pointer_cast<Uploaded>(texture.rendererHandle);
+    // Prepared pixels are waited for only when there is nothing of this texture to draw yet.
+    if (texture.HasPending()) texture.TakePending(/*wait=*/!(up && up->owner == id_));
     if (up && up->owner == id_ && texture.uploadedVersion == texture.version()) return up;
     return Upload(texture);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
@@ -77,6 +78,7 @@ private:
     std::shared_ptr<Uploaded> Resolve(Texture& texture);
     std::shared_ptr<Uploaded> Upload(Texture& texture);
     SDL_FPoint ToTarget(glm::vec3 world) const;
+    float GroupAlpha(const Node* node);
 
     SDL_Renderer* sdl_;
     uint64_t id_;
@@ -85,6 +87,7 @@ private:
     size_t uploadsAtPrune_ = 0;
     std::unique_ptr<TextCache> text_;
     DrawList list_;
+    std::unordered_map<const Node*, float> groupAlpha_;  // this frame's group alpha by node
     glm::ivec2 output_{0};
     SDL_Color clear_{0, 0, 0, 255};
     bool needsRedraw_ = true;

@@ -29,6 +29,13 @@ public:
     // Every cell of such an atlas, in that order; empty when the file is bad.
     static std::vector<std::shared_ptr<Sprite>> LoadGrid(const std::string& relative, int columns, int rows);
 
+    // Starts making the atlas's pixels at cells of cellSize pixels (read,
+    // decoded and scaled down on a worker thread): the renderer draws those in
+    // place of the file's full pixels, waiting for them only when it needs the
+    // atlas before they are ready. For art drawn smaller than its file: the
+    // full-size decode is never kept, and never made on the drawing thread.
+    static void PrefetchGrid(const std::string& relative, int columns, int rows, glm::ivec2 cellSize);
+
     // Width and height of a PNG or JPEG file from its header alone; nullopt
     // for other files and for sizes Images refuses to decode (more than
     // Images::kMaxPixels), which are logged: the renderer would decode
@@ -46,6 +53,8 @@ public:
 
 private:
     static std::map<std::string, std::shared_ptr<Texture>>& Cache();
+    // The cell size each atlas was last asked to be prepared at, by path.
+    static std::map<std::string, glm::ivec2>& Prepared();
 };
 
 }  // namespace engine

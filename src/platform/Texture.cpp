@@ -18,4 +18,15 @@ std::shared_ptr<Texture> Texture::FromImage(ImageData image) {
     return t;
 }
 
+bool Texture::TakePending(bool wait) {
+    if (!pending_.valid()) return false;
+    if (!wait && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    auto pixels = pending_.get();
+    pending_ = {};
+    if (!pixels) return false;
+    image_ = std::move(*pixels);
+    ++version_;
+    return true;
+}
+
 }  // namespace engine

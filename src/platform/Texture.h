@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +19,24 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& path() const { return path_; }
-    // Pixels, when the texture was made in memory (empty for file textures).
+    // Pixels, when the texture was made in memory or a file's were prepared
+    // (empty for file textures the renderer loads itself). Prepared pixels may
+    // be fewer than width × height: art drawn smaller than its file is kept at
+    // the drawn size, while regions stay in the file's pixels.
     const ImageData* image() const { return image_ ? &*image_ : nullptr; }
+
+    // Pixels being made elsewhere (decoded and scaled on a worker thread);
+    // they replace the present ones once taken. Returns the pixels pending
+    // before, if any (a job still running, which its owner may wait for).
+    std::future<std::optional<ImageData>> SetPending(std::future<std::optional<ImageData>> pixels) {
+        std::swap(pending_, pixels);
+        return pixels;
+    }
+    bool HasPending() const { return pending_.valid(); }
+    // Takes the pending pixels when they are ready, or with wait once they
+    // are; true when the pixels changed. Pixels that could not be made are
+    // dropped, leaving the texture as it was.
+    bool TakePending(bool wait);
     // Bumped whenever the pixels change, so the renderer re-uploads.
     int version() const { return version_; }
 
@@ -30,6 +47,7 @@ public:
 private:
     std::string path_;
     std::optional<ImageData> image_;
+    std::future<std::optional<ImageData>> pending_;
     int width_ = 0, height_ = 0;
     int version_ = 0;
 };

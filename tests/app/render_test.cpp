@@ -2,6 +2,7 @@
 
 #include "platform/OffscreenRenderTarget.h"
 #include "platform/Screen.h"
+#include "platform/Sprites.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -101,6 +102,33 @@ TEST_P(RenderTest, APlayerSeesTheTableTheCardsAndTheTopBar) {
         engine::Rect quarter{strip.x + strip.width * q / 4, strip.y, strip.width / 4, strip.height};
         EXPECT_GT(Brightest(quarter), 0.85f) << "no label in quarter " << q;
     }
+}
+
+// The chosen face set is drawn from pixels made at the size its cards are
+// drawn (not the file's), and made again when a new window size changes it.
+TEST_P(RenderTest, FacesAreMadeAtTheSizeTheCardsAreDrawn) {
+    auto [width, height] = GetParam();
+    StartGame("", width, height);
+    ASSERT_TRUE(Settle());
+    auto faces = engine::Sprites::LoadTexture("faces/set1.png");
+    ASSERT_TRUE(faces);
+    auto expectMadeAtDrawnSize = [&] {
+        auto cards = Probe().CardsIn(Pile("Tableau7"));
+        ASSERT_FALSE(cards.empty());
+        engine::Rect drawn = klondike::TableProbe::SceneRect(*cards.back()->node());
+        faces->TakePending(/*wait=*/true);
+        ASSERT_NE(faces->image(), nullptr);
+        EXPECT_NEAR(faces->image()->width, 13 * drawn.width, 13);
+        EXPECT_NEAR(faces->image()->height, 4 * drawn.height, 4);
+        EXPECT_LT(faces->image()->width, faces->width());
+    };
+    expectMadeAtDrawnSize();
+    const int smallWidth = faces->image() ? faces->image()->width : 0;
+    game->Resize(width * 2, height * 2);
+    Step(3);
+    expectMadeAtDrawnSize();
+    EXPECT_GT(faces->image()->width, smallWidth * 3 / 2);
+    Draw();  // and the frame draws from them
 }
 
 INSTANTIATE_TEST_SUITE_P(PortraitAndLandscape, RenderTest,

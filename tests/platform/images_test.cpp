@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +168,61 @@ TEST_F(ImagesTest, TryDecodeDoesNotLog) {
     EXPECT_EQ(Images::TryDecode({1, 2, 3}, error), std::nullopt);
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(Log::Captured().empty());
+}
+
+// One pixel's channels, for the shrinking cases below.
+std::array<int, 4> PixelAt(const ImageData& image, int x, int y) {
+    const uint8_t* p = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// An atlas of two 4 × 2 cells side by side: the left one a black and white
+// checker, the right one half opaque white, half fully transparent black.
+ImageData TwoCells() {
+    ImageData image{8, 2, std::vector<uint8_t>(8 * 2 * 4)};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = &image.rgba[(size_t(y) * 8 + size_t(x)) * 4];
+            bool white = x < 4 ? (x + y) % 2 == 0 : x < 6;
+            bool clear = x >= 6;
+            p[0] = p[1] = p[2] = white ? 255 : 0;
+            p[3] = clear ? 0 : 255;
+        }
+    return image;
+}
+
+TEST_F(ImagesTest, ShrinkingCellsAveragesEachCellOnItsOwn) {
+    struct Case {
+        int cellW, cellH;
+        int outW, outH;
+        std::array<int, 4> left, right;  // the first pixel of each cell
+    };
+    const Case cases[] = {
+        // Each cell to one pixel: the checker turns mid grey; white over
+        // transparent stays white, half covered, not darkened by the black.
+        {1, 1, 2, 1, {128, 128, 128, 255}, {255, 255, 255, 128}},
+        // Halved across only: pairs of columns, rows kept.
+        {2, 2, 4, 2, {128, 128, 128, 255}, {255, 255, 255, 255}},
+        // Asked larger than the cells: the image as it was.
+        {9, 9, 8, 2, {255, 255, 255, 255}, {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cellW) + "x" + std::to_string(c.cellH));
+        ImageData out = Images::ShrinkCells(TwoCells(), 2, 1, c.cellW, c.cellH);
+        ASSERT_EQ(out.width, c.outW);
+        ASSERT_EQ(out.height, c.outH);
+        ASSERT_EQ(out.rgba.size(), size_t(c.outW) * size_t(c.outH) * 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(PixelAt(out, 0, 0)[size_t(i)], c.left[size_t(i)], 1) << "channel " << i;
+            EXPECT_NEAR(PixelAt(out, c.outW / 2, 0)[size_t(i)], c.right[size_t(i)], 1) << "channel " << i;
+        }
+    }
+    // Three source pixels into two: the middle one is shared half and half.
+    ImageData ramp{3, 1, {0, 0, 0, 255, /**/ 90, 90, 90, 255, /**/ 180, 180, 180, 255}};
+    ImageData two = Images::ShrinkCells(ramp, 1, 1, 2, 1);
+    ASSERT_EQ(two.width, 2);
+    EXPECT_NEAR(PixelAt(two, 0, 0)[0], 30, 1);   // (0 + 90 / 2) / 1.5
+    EXPECT_NEAR(PixelAt(two, 1, 0)[0], 150, 1);  // (90 / 2 + 180) / 1.5
 }
 
 TEST_F(ImagesTest, MalformedImagesAreNotEncoded) {

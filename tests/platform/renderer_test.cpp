@@ -560,6 +560,51 @@ TEST_F(RendererTest, SavesWhatItDrewAsAPng) {
     EXPECT_TRUE(Log::Contains(OffscreenRenderTarget::kSaveFailedLine));
 }
 
+// An atlas prepared at the drawn cell size is drawn from those pixels from
+// the first frame on (the renderer waits for the worker rather than loading
+// the full file), each cell still its own, and asked again at another size it
+// changes over once the new pixels are ready.
+TEST_F(RendererTest, APreparedAtlasIsDrawnFromItsSmallerPixels) {
+    fs::path folder = fs::temp_directory_path() / ("klondike-prepared-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    // 13 × 4 cells of 40 × 60, each a colour of its own.
+    auto colour = [](int cell) { return RGB{cell * 4, 255 - cell * 4, (cell % 3) * 100}; };
+    auto painted = Painted(13 * 40, 4 * 60, [&](int x, int y) { return colour(y / 60 * 13 + x / 40); });
+    auto png = Images::EncodePng(*painted->image());
+    ASSERT_TRUE(png);
+    std::ofstream(folder / "atlas.png", std::ios::binary).write(reinterpret_cast<const char*>(png->data()), png->size());
+    std::string previous = Resources::AssetFolder();
+    Resources::SetAssetFolder(folder.string());
+    Sprites::Clear();
+
+    Sprites::PrefetchGrid("atlas.png", 13, 4, {20, 30});
+    auto cells = Sprites::LoadGrid("atlas.png", 13, 4);
+    ASSERT_EQ(cells.size(), 52u);
+    // Cell 14 drawn 20 × 30 pixels (40 × 60 units), centred.
+    AddImage(root, "Face", {0, 0}, {40, 60})->SetSprite(cells[14]);
+    ImageData img = Render();
+    const ImageData* pixels = cells[14]->texture->image();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->width, 13 * 20);
+    EXPECT_EQ(pixels->height, 4 * 30);
+    EXPECT_EQ(cells[14]->texture->width(), 13 * 40);  // regions stay in the file's pixels
+    for (auto [dx, dy] : {std::pair{-9, -14}, {0, 0}, {9, 14}}) EXPECT_COLOUR(img, 270 + dx, 480 + dy, colour(14));
+
+    Sprites::PrefetchGrid("atlas.png", 13, 4, {40, 60});
+    for (int i = 0; i < 500 && cells[14]->texture->HasPending(); ++i) {
+        Render();
+        SDL_Delay(2);
+    }
+    img = Render();
+    EXPECT_EQ(cells[14]->texture->image()->width, 13 * 40);
+    EXPECT_COLOUR(img, 270, 480, colour(14));
+
+    cells.clear();
+    Sprites::Clear();
+    Resources::SetAssetFolder(previous);
+    fs::remove_all(folder);
+}
+
 TEST_F(RendererTest, ACardFaceFromTheAssetsShowsItsOwnCell) {
     std::string assets = KLONDIKE_ASSETS;
     if (!fs::exists(assets + "/faces/set1.png")) GTEST_SKIP() << "no generated card faces in " << assets;

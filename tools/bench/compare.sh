@@ -15,6 +15,7 @@
 # usage: tools/bench/compare.sh            (needs aisleriot kpat xvfb xdotool x11-utils, a C compiler, libx11-dev)
 #   RUNS=6 SIZES="540x960 2560x1440" PROGRAMS="ours sol kpat" DISPLAY_NUM=97
 #   KLONDIKE=build/klondike OURS_ARGS="--renderer software" LABEL=ours-sw
+#   BEFORE=/path/to/older/klondike PROGRAMS="before ours sol kpat" (an older build, interleaved with ours)
 #   DEALS=1000 (ours only: RSS before and after that many new deals, 'n' every 60 ms)
 set -euo pipefail
 # KPatience wants a session bus.
@@ -27,6 +28,7 @@ SIZES=${SIZES:-"540x960 2560x1440"}
 PROGRAMS=${PROGRAMS:-"ours sol kpat"}
 DISPLAY_NUM=${DISPLAY_NUM:-97}
 KLONDIKE=${KLONDIKE:-$root/build/klondike}
+BEFORE=${BEFORE:-}
 OURS_ARGS=${OURS_ARGS:-}
 DEALS=${DEALS:-0}
 work=$(mktemp -d /tmp/compare.XXXXXX)
@@ -64,13 +66,14 @@ cpu_between() {
 command_of() {
     case $1 in
     ours) echo "$KLONDIKE --data-dir $work/data --offline --size 540x960 $OURS_ARGS" ;;
+    before) echo "$BEFORE --data-dir $work/data-before --offline --size 540x960 $OURS_ARGS" ;;
     sol) echo "/usr/games/sol --variation klondike" ;;
     kpat) echo "/usr/games/kpat --gametype klondike" ;;
     esac
 }
-deal_keys() { case $1 in ours) echo n ;; *) echo ctrl+n ;; esac; }
+deal_keys() { case $1 in ours | before) echo n ;; *) echo ctrl+n ;; esac; }
 # A face-up card at the foot of the first column, as fractions of a 540x960 window.
-card_at() { case $1 in ours) echo "0.089 0.224" ;; sol) echo "0.07 0.34" ;; kpat) echo "0.078 0.24" ;; esac; }
+card_at() { case $1 in ours | before) echo "0.089 0.224" ;; sol) echo "0.07 0.34" ;; kpat) echo "0.078 0.24" ;; esac; }
 
 record() { echo "$1 $2 $3" >>"$work/results"; }  # program figure value
 

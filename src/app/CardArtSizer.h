@@ -1,0 +1,24 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+
+namespace klondike {
+
+// Keeps the chosen face set's art made at the size the cards are drawn: on
+// the first frame, and whenever that size or the chosen set changes, it asks
+// for the atlas decoded and scaled down on a worker thread. The first face to
+// turn over then finds it ready instead of stalling the deal on a full-size
+// decode, and the full-size pixels are never kept.
+class CardArtSizer : public engine::Component {
+public:
+    void LateUpdate() override;
+
+private:
+    glm::ivec2 DrawnCardSize() const;
+
+    glm::ivec2 screen_{0};
+    int face_ = -1;
+};
+
+}  // namespace klondike
