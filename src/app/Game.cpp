@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include <SDL.h>
 
@@ -370,7 +371,10 @@ int Game::RunWindowed() {
 }
 
 
-bool Game::Busy() const { return shell_ ? shell_->loop().Busy() : scene_->WantsNextFrame(); }
+bool Game::Busy() const {
+    const engine::RealTimeLoop* loop = shell_ ? &shell_->loop() : headlessLoop_.get();
+    return loop && loop->Busy();
+}
 
 bool Game::StepWindowed(double now) {
     if (!shell_) return false;

@@ -132,8 +132,6 @@ void Draggable::StartMove(float time, Node* target) {
 void Draggable::RetargetFlight() {
     Node* target = flightTarget.Get();
     if (!flightTween || !target || !TweenAnimator::instance) return;
-    // Its time is up: it lands in this frame anyway.
-    if (flightEndsAt <= engine::Time::time) return;
     TweenAnimator::instance->Kill(flightTween);
     flightTween = {};
     --flightsUnderway;  // StartMove counts the flight again

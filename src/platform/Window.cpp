@@ -17,11 +17,12 @@ bool HasGpuDevice() {
     // A browser draws with WebGL; its software path would also lose the
     // device pixel ratio.
     return true;
-#endif
+#else
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
         if (entry.path().filename().string().starts_with("renderD")) return true;
     return std::filesystem::exists("/dev/nvidia0", error);
+#endif
 }
 
 // The name the current OpenGL context gives its renderer ("" when unknown).
