@@ -65,7 +65,8 @@ constexpr float kTopGridY = -100.0f;
 constexpr float kTableauY = -340.0f;
 constexpr float kTopBarHeight = Constants::TOP_BAR_SIZE;
 constexpr float kSettingsOpenHeight = Settings::posY;
-// The shut panel's height: the strip that stays on the screen.
+// The open/close strip along the panel's top edge: about all that shows of
+// the shut panel (it ends 50 units high).
 constexpr float kSettingsStripHeight = 52.0f;
 constexpr float kCoinIcon = 48.0f;
 
