@@ -110,6 +110,8 @@ private:
     void EndRun();
     void ResetRunStatics();
     void StartRealTime();
+    // After a frame: the loader asked for the table, so the game scene replaces it.
+    void HandOverToTable();
     void OnKeyDown(SDL_Keycode key, Uint16 modifiers);
     void HandlePendingKeys();
     bool PressReachable(const std::string& name);
@@ -148,6 +150,8 @@ private:
     // StepWindowed's clock: the time its caller gave last.
     double stepNow_ = 0.0;
     bool stepClock_ = false;
+    // The run shows the loader scene (the start files were still to come).
+    bool loaderShown_ = false;
 };
 
 }  // namespace klondike
