@@ -87,6 +87,9 @@ public:
     void DragBetween(glm::vec2 from, glm::vec2 to);
     static constexpr int kDragSteps = 10;
 
+    // The table is up: the run shows the game scene, not the loader.
+    bool TableShown() const { return !loaderShown_; }
+
     const GameOptions& options() const { return options_; }
     engine::Scene& scene() { return *scene_; }
     engine::FrameLoop& loop() { return *loop_; }

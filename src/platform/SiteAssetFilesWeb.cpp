@@ -23,14 +23,14 @@ struct Request {
 };
 
 // The default service lives as long as the page, so its callbacks always find it.
-void OnDone(emscripten_fetch_t* fetch) {
+void FetchEnded(emscripten_fetch_t* fetch) {
     std::unique_ptr<Request> request(static_cast<Request*>(fetch->userData));
     bool ok = fetch->status >= 200 && fetch->status < 300;
     request->owner->OnEnded(request->relative, fetch->data, size_t(fetch->numBytes), ok);
     emscripten_fetch_close(fetch);
 }
 
-void OnProgress(emscripten_fetch_t* fetch) {
+void FetchProgressed(emscripten_fetch_t* fetch) {
     auto* request = static_cast<Request*>(fetch->userData);
     request->owner->OnProgress(request->relative, (long long)(fetch->dataOffset + fetch->numBytes),
                                (long long)fetch->totalBytes);
@@ -58,9 +58,9 @@ void SiteAssetFiles::Download(const std::string& relative) {
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attr.onsuccess = OnDone;
-    attr.onerror = OnDone;
-    attr.onprogress = OnProgress;
+    attr.onsuccess = FetchEnded;
+    attr.onerror = FetchEnded;
+    attr.onprogress = FetchProgressed;
     attr.userData = new Request{this, relative};
     emscripten_fetch(&attr, UrlOf(baseUrl_, relative).c_str());
 }
