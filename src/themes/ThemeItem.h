@@ -35,7 +35,7 @@ public:
     void ShowDownload(ThemeManager::Download state);
 
     static constexpr const char* kLoadingText = "Loading...";
-    static constexpr const char* kFailedText = "Download failed. Tap to retry";
+    static constexpr const char* kFailedText = "Failed. Tap to retry";
 
     // Whether id appears in the bought list of kind (see ThemeManager::BoughtListKey).
     static bool IsBought(int id, Enums::ThemeItem kind);
