@@ -14,7 +14,8 @@ namespace klondike {
 
 namespace {
 using namespace ui;
-constexpr glm::vec4 kTable{0.06f, 0.36f, 0.20f, 1};
+// The page's own colour (#0e6b34): its loader hands over to this one without a flash.
+constexpr glm::vec4 kTable{0.055f, 0.42f, 0.204f, 1};
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
 constexpr glm::vec4 kTrack{0, 0, 0, 0.35f};
 constexpr glm::vec4 kFill{0.96f, 0.83f, 0.37f, 1};
