@@ -130,10 +130,10 @@ void Sprites::PrefetchGrid(const std::string& relative, int columns, int rows, g
     };
     static std::map<std::string, std::shared_ptr<std::atomic<bool>>> current;
     static std::vector<Job> overtaken;
-    std::erase_if(overtaken, [](Job& job) { return job.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    std::erase_if(overtaken, [](Job& job) { return job.result.wait_for(std::chrono::seconds(0)) != std::future_status::timeout; });
     auto flag = std::make_shared<std::atomic<bool>>(false);
     auto before = texture->SetPending(
-        std::async(std::launch::async, DecodeShrunk, texture->path(), columns, rows, cellSize, flag));
+        std::async(DecodeLaunch(), DecodeShrunk, texture->path(), columns, rows, cellSize, flag));
     auto& latest = current[texture->path()];
     if (before.valid() && latest) {
         *latest = true;
