@@ -1,5 +1,6 @@
 #include "FaceAtlas.h"
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,39 @@ Image8 RenderAtlas(const SvgDeck& deck) {
     return atlas;
 }
 
+// The atlas with every factor × factor block averaged into one pixel (colour
+// weighted by alpha, so transparent corners do not darken the edges). The
+// cells are multiples of the factors, so no block straddles two cells.
+Image8 Reduced(const Image8& atlas, int factor) {
+    static_assert(kFaceCellWidth % 4 == 0 && kFaceCellHeight % 4 == 0, "cells must divide by the reductions");
+    Image8 out(atlas.width / factor, atlas.height / factor);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int j = 0; j < factor; ++j)
+                for (int i = 0; i < factor; ++i) {
+                    const uint8_t* p = &atlas.rgba[(size_t(y * factor + j) * atlas.width + x * factor + i) * 4];
+                    const float w = p[3];
+                    r += w * p[0], g += w * p[1], b += w * p[2], a += w;
+                }
+            uint8_t* d = &out.rgba[(size_t(y) * out.width + x) * 4];
+            // Fully transparent pixels stay black, so the output is the same from run to run.
+            d[0] = a > 0 ? uint8_t(r / a + 0.5f) : 0;
+            d[1] = a > 0 ? uint8_t(g / a + 0.5f) : 0;
+            d[2] = a > 0 ? uint8_t(b / a + 0.5f) : 0;
+            d[3] = uint8_t(a / float(factor * factor) + 0.5f);
+        }
+    return out;
+}
+
+// "faces/set1.png", 2 -> "faces/set1_div2.png": the names the game looks for
+// beside an atlas (engine::Sprites::PrefetchGrid).
+std::string ReducedName(const std::string& file, int factor) {
+    return file.substr(0, file.size() - 4) + "_div" + std::to_string(factor) + ".png";
+}
+
+constexpr int kReductions[] = {2, 4};
+
 }  // namespace
 
 void WriteFaceSets(FontBook& fonts, AssetWriter& out, const std::string& deckFolder) {
@@ -47,13 +81,19 @@ void WriteFaceSets(FontBook& fonts, AssetWriter& out, const std::string& deckFol
         const std::string file = "faces/set" + std::to_string(index++) + ".png";
         names += style.name + "\n";
         if (style.svgDeck.empty()) {
-            out.WritePng(file, PaintAtlas(fonts, style));
+            Image8 atlas = PaintAtlas(fonts, style);
+            for (int factor : kReductions) out.WritePng(ReducedName(file, factor), Reduced(atlas, factor));
+            out.WritePng(file, std::move(atlas));
             continue;
         }
         // Opened here so a missing deck fails the build at once; the slow
-        // rendering runs on a worker beside the painted sets.
+        // rendering runs on a worker beside the painted sets, once for the
+        // atlas and its reduced copies.
         auto deck = std::make_shared<SvgDeck>(deckFolder + "/" + style.svgDeck);
-        out.WriteLater(file, [deck] { return EncodePng(RenderAtlas(*deck)); });
+        auto atlas = std::async(std::launch::async, [deck] { return RenderAtlas(*deck); }).share();
+        out.WriteLater(file, [atlas] { return EncodePng(atlas.get()); });
+        for (int factor : kReductions)
+            out.WriteLater(ReducedName(file, factor), [atlas, factor] { return EncodePng(Reduced(atlas.get(), factor)); });
     }
     out.WriteText("faces/sets.txt", names);
 }

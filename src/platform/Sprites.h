@@ -34,7 +34,14 @@ public:
     // place of the file's full pixels, waiting for them only when it needs the
     // atlas before they are ready. For art drawn smaller than its file: the
     // full-size decode is never kept, and never made on the drawing thread.
+    // An atlas may have reduced copies beside it, "name_div2.png" and
+    // "name_div4.png" (each cell shrunk by that factor): the smallest whose
+    // cells still cover cellSize is the one decoded, a sixteenth of the work
+    // for cards drawn at a quarter of the file's size.
     static void PrefetchGrid(const std::string& relative, int columns, int rows, glm::ivec2 cellSize);
+    static constexpr int kReductions[] = {2, 4};
+    // The reduced copy's path for a file's path: "faces/set1.png", 2 -> "faces/set1_div2.png".
+    static std::string ReducedCopyPath(const std::string& path, int factor);
 
     // Width and height of a PNG or JPEG file from its header alone; nullopt
     // for other files and for sizes Images refuses to decode (more than
