@@ -90,6 +90,25 @@ std::map<std::string, glm::ivec2>& Sprites::Prepared() {
     return prepared;
 }
 
+std::map<std::string, std::weak_ptr<Texture>>& Sprites::Decoded() {
+    static std::map<std::string, std::weak_ptr<Texture>> decoded;
+    return decoded;
+}
+
+std::shared_ptr<Texture> Sprites::DecodedTexture(const std::string& name,
+                                                 const std::function<std::optional<ImageData>()>& decode) {
+    // Keyed by the full path: the asset folder may change between runs of the tests.
+    auto& decoded = Decoded();
+    std::erase_if(decoded, [](const auto& item) { return item.second.expired(); });
+    std::string key = Resources::Path(name);
+    if (auto it = decoded.find(key); it != decoded.end()) return it->second.lock();
+    auto image = decode();
+    if (!image) return nullptr;
+    auto texture = Texture::FromImage(std::move(*image));
+    decoded[key] = texture;
+    return texture;
+}
+
 std::optional<glm::ivec2> Sprites::ImageSize(const std::string& path) {
     auto size = Images::HeaderSize(ReadStart(path, kPngHeaderBytes));
     if (!size) size = Images::HeaderSize(ReadStart(path, kHeaderBytes));
@@ -179,6 +198,7 @@ void Sprites::ReleaseUnused() {
 void Sprites::Clear() {
     Cache().clear();
     Prepared().clear();
+    Decoded().clear();
 }
 
 }  // namespace engine
