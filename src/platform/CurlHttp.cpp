@@ -31,16 +31,16 @@ struct Curl {
 const Curl& LoadCurl() {
     static const Curl curl = [] {
         Curl c;
-        SharedLibrary* library = new SharedLibrary("libcurl.so.4");  // kept loaded: curl has exit hooks
-        library->Find(c.global_init, "curl_global_init");
-        library->Find(c.easy_init, "curl_easy_init");
-        library->Find(c.easy_setopt, "curl_easy_setopt");
-        library->Find(c.easy_perform, "curl_easy_perform");
-        library->Find(c.easy_getinfo, "curl_easy_getinfo");
-        library->Find(c.easy_reset, "curl_easy_reset");
-        library->Find(c.easy_strerror, "curl_easy_strerror");
-        library->Find(c.easy_cleanup, "curl_easy_cleanup");
-        if (!library->ok()) c.error = "libcurl: " + library->error();
+        static SharedLibrary library("libcurl.so.4");
+        library.Find(c.global_init, "curl_global_init");
+        library.Find(c.easy_init, "curl_easy_init");
+        library.Find(c.easy_setopt, "curl_easy_setopt");
+        library.Find(c.easy_perform, "curl_easy_perform");
+        library.Find(c.easy_getinfo, "curl_easy_getinfo");
+        library.Find(c.easy_reset, "curl_easy_reset");
+        library.Find(c.easy_strerror, "curl_easy_strerror");
+        library.Find(c.easy_cleanup, "curl_easy_cleanup");
+        if (!library.ok()) c.error = "libcurl: " + library.error();
         else if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) c.error = "libcurl could not be initialised";
         return c;
     }();

@@ -103,7 +103,10 @@ MixerAudio::MixerAudio() {
     // No threads in the browser build; opening there does not wait on a driver.
     Open(opening_, mixer_);
 #else
-    opener_ = std::thread([this] { Open(opening_, mixer_); });
+    opener_ = std::thread([this] {
+        Open(opening_, mixer_);
+        SDL_TLSCleanup();  // SDL's error text of a thread it did not start is not freed otherwise
+    });
 #endif
 }
 
