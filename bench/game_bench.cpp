@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@
 #include "platform/Log.h"
 #include "platform/OffscreenRenderTarget.h"
 #include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "platform/Sprites.h"
 #include "platform/SimulatedPointer.h"
 #include "platform/Time.h"
 #include "table/BoardManager.h"
@@ -358,6 +361,30 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The chosen face set made ready for cards drawn that large, as the first
+// frame asks for it (read, decoded and shrunk on a worker; timed until the
+// pixels are there): from the smallest reduced copy that covers the size,
+// the atlas itself from 172 × 242 on. 344 × 484 is the atlas unshrunk.
+void BM_PrepareFaceAtlas(benchmark::State& state) {
+    const glm::ivec2 cell{int(state.range(0)), int(state.range(1))};
+    const char* given = std::getenv("KLONDIKE_ASSETS");
+    engine::Resources::SetAssetFolder(klondike::Game::FindAssetFolder(given ? given : ""));
+    if (!engine::Sprites::LoadTexture("faces/set1.png"))
+        return (void)Fail(state, "no card art beside the program: build the klondike_assets target or set KLONDIKE_ASSETS");
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Sprites::Clear();  // a fresh start: nothing prepared yet
+        auto texture = engine::Sprites::LoadTexture("faces/set1.png");
+        state.ResumeTiming();
+        engine::Sprites::PrefetchGrid("faces/set1.png", 13, 4, cell);
+        texture->TakePending(/*wait=*/true);
+        if (!texture->image()) return (void)Fail(state, "the atlas was not prepared");
+    }
+    engine::Sprites::Clear();
+}
+BENCHMARK(BM_PrepareFaceAtlas)->Args({64, 90})->Args({170, 240})->Args({344, 484})->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "FaceAtlas.h"
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <string>
@@ -39,27 +40,47 @@ Image8 RenderAtlas(const SvgDeck& deck) {
     return atlas;
 }
 
-// The ace of spades (column 0 of the spades row) at half size, the picture the
-// shop shows for its set: box-filtered in premultiplied alpha so the rounded
-// corners keep clean edges.
-Image8 PreviewOf(const Image8& atlas) {
+// The atlas with every factor × factor block averaged into one pixel (colour
+// weighted by alpha, so transparent corners do not darken the edges). The
+// cells are multiples of the factors, so no block straddles two cells.
+Image8 Reduced(const Image8& atlas, int factor) {
+    static_assert(kFaceCellWidth % 4 == 0 && kFaceCellHeight % 4 == 0, "cells must divide by the reductions");
+    Image8 out(atlas.width / factor, atlas.height / factor);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int j = 0; j < factor; ++j)
+                for (int i = 0; i < factor; ++i) {
+                    const uint8_t* p = &atlas.rgba[(size_t(y * factor + j) * atlas.width + x * factor + i) * 4];
+                    const float w = p[3];
+                    r += w * p[0], g += w * p[1], b += w * p[2], a += w;
+                }
+            uint8_t* d = &out.rgba[(size_t(y) * out.width + x) * 4];
+            // Fully transparent pixels stay black, so the output is the same from run to run.
+            d[0] = a > 0 ? uint8_t(r / a + 0.5f) : 0;
+            d[1] = a > 0 ? uint8_t(g / a + 0.5f) : 0;
+            d[2] = a > 0 ? uint8_t(b / a + 0.5f) : 0;
+            d[3] = uint8_t(a / float(factor * factor) + 0.5f);
+        }
+    return out;
+}
+
+// "faces/set1.png", 2 -> "faces/set1_div2.png": the names the game looks for
+// beside an atlas (engine::Sprites::PrefetchGrid).
+std::string ReducedName(const std::string& file, int factor) {
+    return file.substr(0, file.size() - 4) + "_div" + std::to_string(factor) + ".png";
+}
+
+
+// The ace of spades (column 0 of the spades row) cut from the half-size
+// atlas: the picture the shop shows for its set.
+Image8 PreviewOf(const Image8& half) {
     constexpr int kSpadesRow = 3;
     Image8 preview(kFaceCellWidth / 2, kFaceCellHeight / 2);
-    for (int y = 0; y < preview.height; ++y)
-        for (int x = 0; x < preview.width; ++x) {
-            float sum[4] = {0, 0, 0, 0};
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) {
-                    size_t at = (size_t(kSpadesRow * kFaceCellHeight + 2 * y + dy) * size_t(atlas.width) +
-                                 size_t(2 * x + dx)) * 4;
-                    float alpha = atlas.rgba[at + 3] / 255.0f;
-                    for (int c = 0; c < 3; ++c) sum[c] += atlas.rgba[at + c] * alpha;
-                    sum[3] += alpha;
-                }
-            uint8_t* out = &preview.rgba[(size_t(y) * size_t(preview.width) + size_t(x)) * 4];
-            for (int c = 0; c < 3; ++c) out[c] = uint8_t(sum[3] > 0 ? sum[c] / sum[3] + 0.5f : 0);
-            out[3] = uint8_t(sum[3] / 4 * 255 + 0.5f);
-        }
+    for (int y = 0; y < preview.height; ++y) {
+        const uint8_t* from = &half.rgba[size_t(kSpadesRow * preview.height + y) * size_t(half.width) * 4];
+        std::copy(from, from + size_t(preview.width) * 4, &preview.rgba[size_t(y) * size_t(preview.width) * 4]);
+    }
     return preview;
 }
 
@@ -76,16 +97,23 @@ void WriteFaceSets(FontBook& fonts, AssetWriter& out, const std::string& deckFol
         names += style.name + "\n";
         if (style.svgDeck.empty()) {
             Image8 atlas = PaintAtlas(fonts, style);
-            out.WritePng(preview, PreviewOf(atlas));
+            Image8 half = Reduced(atlas, 2);
+            out.WritePng(preview, PreviewOf(half));
+            out.WritePng(ReducedName(file, 2), std::move(half));
+            out.WritePng(ReducedName(file, 4), Reduced(atlas, 4));
             out.WritePng(file, std::move(atlas));
             continue;
         }
         // Opened here so a missing deck fails the build at once; the slow
-        // rendering runs on a worker beside the painted sets, once for both files.
+        // rendering runs on a worker beside the painted sets, once for the
+        // atlas, its reduced copies and the preview.
         auto deck = std::make_shared<SvgDeck>(deckFolder + "/" + style.svgDeck);
-        std::shared_future<Image8> atlas = std::async(std::launch::async, [deck] { return RenderAtlas(*deck); });
-        out.WriteLater(preview, [atlas] { return EncodePng(PreviewOf(atlas.get())); });
+        auto atlas = std::async(std::launch::async, [deck] { return RenderAtlas(*deck); }).share();
+        auto half = std::async(std::launch::deferred, [atlas] { return Reduced(atlas.get(), 2); }).share();
         out.WriteLater(file, [atlas] { return EncodePng(atlas.get()); });
+        out.WriteLater(ReducedName(file, 2), [half] { return EncodePng(half.get()); });
+        out.WriteLater(ReducedName(file, 4), [atlas] { return EncodePng(Reduced(atlas.get(), 4)); });
+        out.WriteLater(preview, [half] { return EncodePng(PreviewOf(half.get())); });
     }
     out.WriteText("faces/sets.txt", names);
 }

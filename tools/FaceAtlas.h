@@ -12,9 +12,12 @@ constexpr int kFaceCellWidth = 344;
 constexpr int kFaceCellHeight = 484;
 
 // "faces/set1.png" … one atlas per set (13 columns of ranks × 4 rows of
-// suits, the face of cardID at column cardID % 13, row cardID / 13), and
-// "faces/sets.txt" with the sets' display names, and "faces/preview1.png" …
-// the ace of spades of each set at half size, the shop's picture of it. Sets made from an SVG deck
+// suits, the face of cardID at column cardID % 13, row cardID / 13), each
+// with copies at a half and a quarter of its size ("faces/set1_div2.png",
+// "faces/set1_div4.png": what the game decodes for cards drawn small),
+// "faces/preview1.png" … the ace of spades of each set at half size, the
+// shop's picture of it, and "faces/sets.txt" with the sets' display names.
+// Sets made from an SVG deck
 // are read from deckFolder (Debian's carddecks); throws when one is missing.
 void WriteFaceSets(FontBook& fonts, AssetWriter& out, const std::string& deckFolder);
 

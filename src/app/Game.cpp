@@ -26,6 +26,7 @@
 #include "platform/Input.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Log.h"
+#include "platform/Memory.h"
 #include "platform/MixerAudio.h"
 #include "platform/PointerEventData.h"
 #include "platform/Random.h"
@@ -72,10 +73,12 @@ Game::Game(GameOptions options) : options_(std::move(options)) { engine::Program
 
 Game::~Game() {
     EndRun();
+    // The sound device goes before the window: both share SDL's state.
+    engine::Audio::SetCurrent(nullptr);
+    audio_.reset();
     window_.reset();
     engine::Ads::SetCurrent(nullptr);
     engine::Http::SetCurrent(nullptr);
-    engine::Audio::SetCurrent(nullptr);
     engine::Prefs::SetCurrent(nullptr);
     engine::Files::SetCurrent(nullptr);
     engine::Network::SetCurrent(nullptr);
@@ -94,6 +97,8 @@ bool Game::Start() {
     // Where things live.
     dataFolder_ = options_.dataDir.empty() ? engine::Files::DefaultDataFolder() : options_.dataDir;
     assetFolder_ = FindAssetFolder(options_.assets);
+    // The decoding and sound threads' buffers are given back with the main heap's.
+    engine::Memory::ShareOneHeap();
     assets_ = GameSceneAssets::Load(assetFolder_);
 
     // The services every run shares.
@@ -103,10 +108,9 @@ bool Game::Start() {
     engine::Network::SetCurrent(&network_);
     application_.SetRecordOnly(options_.headless);
     engine::Application::SetCurrent(&application_);
-    if (options_.headless)
-        audio_ = std::make_unique<engine::HeadlessAudio>();
-    else
-        audio_ = std::make_unique<engine::MixerAudio>();
+    // Windowed, the sound device opens once the window is there, beside the
+    // first frames (MixerAudio opens it on a thread of its own).
+    audio_ = std::make_unique<engine::HeadlessAudio>();
     engine::Audio::SetCurrent(audio_.get());
     if (options_.headless) {
         ads_ = std::make_unique<engine::HeadlessAds>();
@@ -134,6 +138,8 @@ bool Game::Start() {
             engine::Log::Error(kNoWindowLine);
             return false;
         }
+        audio_ = std::make_unique<engine::MixerAudio>();
+        engine::Audio::SetCurrent(audio_.get());
         window_->SetPauseCallback([this](bool paused) { OnPause(paused); });
         window_->SetKeyCallback([this](SDL_Keycode key, Uint16 modifiers) { OnKeyDown(key, modifiers); });
         // Windowed frames are timed by the real-time loop, which gives each its length.
@@ -179,6 +185,7 @@ void Game::StartRun() {
         engine::Http::Current().Poll();
         engine::AssetFiles::Current().Poll();
         engine::Ads::Current().Poll();
+        engine::Audio::Current().Poll();
     });
     events_->Install(*loop_);
     loop_->AddInputHook([this] { HandlePendingKeys(); });

@@ -71,22 +71,15 @@ std::shared_ptr<engine::Sprite> GameSceneAssets::Icon(const std::string& name) c
 }
 
 std::shared_ptr<engine::Sprite> GameSceneAssets::LoadBackground(int index) {
-    auto text = engine::Resources::LoadText(BackgroundName(index));
-    if (!text) {
-        engine::Log::Warning(kBadBackgroundLine);
-        return nullptr;
-    }
-    auto bytes = engine::Base64::Decode(*text);
-    if (!bytes) {
-        engine::Log::Warning(kBadBackgroundLine);
-        return nullptr;
-    }
-    auto image = engine::Images::Decode(*bytes);
-    if (!image) {
-        engine::Log::Warning(kBadBackgroundLine);
-        return nullptr;
-    }
-    return engine::Sprite::Whole(engine::Texture::FromImage(std::move(*image)));
+    // The theme manager shows the same background at its start: decoded once.
+    auto texture = engine::Sprites::DecodedTexture(BackgroundName(index), [index]() -> std::optional<engine::ImageData> {
+        auto text = engine::Resources::LoadText(BackgroundName(index));
+        auto bytes = text ? engine::Base64::Decode(*text) : std::nullopt;
+        auto image = bytes ? engine::Images::Decode(*bytes) : std::nullopt;
+        if (!image) engine::Log::Warning(kBadBackgroundLine);
+        return image;
+    });
+    return texture ? engine::Sprite::Whole(texture) : nullptr;
 }
 
 std::vector<int> GameSceneAssets::BackgroundIndexes() {

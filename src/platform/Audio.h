@@ -22,6 +22,9 @@ public:
     // and nothing is recorded.
     void PlayOneShot(const std::string& clip);
     void SetMuted(bool muted) { muted_ = muted; }
+    // Hands over, on the main thread, what the implementation's own threads
+    // learnt (a log line); the main loop calls it every frame.
+    virtual void Poll() {}
     bool muted() const { return muted_; }
 
     // What played, oldest first (the oldest are dropped past kMaxRecorded).

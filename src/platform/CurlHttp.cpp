@@ -7,10 +7,45 @@
 #include "platform/Images.h"
 #include "platform/Log.h"
 #include "platform/ProgramIdentity.h"
-
+#include "platform/SharedLibrary.h"
 
 namespace engine {
 namespace {
+
+// The functions of libcurl in use. The library (with its TLS, SSH, LDAP and
+// Kerberos dependencies, several MiB) is loaded by the worker at the first
+// request: a session that never goes on the network never maps it.
+struct Curl {
+    CURLcode (*global_init)(long) = nullptr;
+    CURL* (*easy_init)() = nullptr;
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easy_perform)(CURL*) = nullptr;
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*easy_reset)(CURL*) = nullptr;
+    const char* (*easy_strerror)(CURLcode) = nullptr;
+    void (*easy_cleanup)(CURL*) = nullptr;
+    std::string error;  // why the library cannot be used; empty when it can
+};
+
+// Loaded and initialised once for the program, from whichever worker asks first.
+const Curl& LoadCurl() {
+    static const Curl curl = [] {
+        Curl c;
+        static SharedLibrary library("libcurl.so.4");
+        library.Find(c.global_init, "curl_global_init");
+        library.Find(c.easy_init, "curl_easy_init");
+        library.Find(c.easy_setopt, "curl_easy_setopt");
+        library.Find(c.easy_perform, "curl_easy_perform");
+        library.Find(c.easy_getinfo, "curl_easy_getinfo");
+        library.Find(c.easy_reset, "curl_easy_reset");
+        library.Find(c.easy_strerror, "curl_easy_strerror");
+        library.Find(c.easy_cleanup, "curl_easy_cleanup");
+        if (!library.ok()) c.error = "libcurl: " + library.error();
+        else if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) c.error = "libcurl could not be initialised";
+        return c;
+    }();
+    return curl;
+}
 
 // Everything the transfer callbacks touch; they run on the worker thread.
 struct Transfer {
@@ -50,39 +85,38 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
 }
 
-void Configure(CURL* easy, const std::string& url, const CurlHttp::Settings& s, Transfer& t, char* errors) {
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errors);
+void Configure(const Curl& curl, CURL* easy, const std::string& url, const CurlHttp::Settings& s, Transfer& t,
+               char* errors) {
+    auto set = curl.easy_setopt;
+    set(easy, CURLOPT_URL, url.c_str());
+    set(easy, CURLOPT_ERRORBUFFER, errors);
     // Signals cannot be used for timeouts in a threaded program.
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, s.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(s.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, ProgramIdentity::Current().userAgent.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+    set(easy, CURLOPT_NOSIGNAL, 1L);
+    set(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    set(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    set(easy, CURLOPT_MAXREDIRS, s.maxRedirects);
+    set(easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
+    set(easy, CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
+    set(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    set(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    set(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(s.maxBodyBytes));
+    set(easy, CURLOPT_ACCEPT_ENCODING, "");
+    set(easy, CURLOPT_USERAGENT, ProgramIdentity::Current().userAgent.c_str());
+    set(easy, CURLOPT_WRITEFUNCTION, OnBody);
+    set(easy, CURLOPT_WRITEDATA, &t);
+    set(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    set(easy, CURLOPT_HEADERDATA, &t);
+    set(easy, CURLOPT_NOPROGRESS, 0L);
+    set(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    set(easy, CURLOPT_XFERINFODATA, &t);
 }
 
 }  // namespace
 
 CurlHttp::CurlHttp() : CurlHttp(Settings{}) {}
 
-CurlHttp::CurlHttp(Settings settings) : settings_(settings) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+CurlHttp::CurlHttp(Settings settings) : settings_(settings) {}
 
 CurlHttp::~CurlHttp() {
     {
@@ -124,8 +158,9 @@ bool CurlHttp::Idle() {
 }
 
 void CurlHttp::WorkerLoop() {
+    const Curl& curl = LoadCurl();
     // One handle for all requests keeps connections alive between them.
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl.error.empty() ? curl.easy_init() : nullptr;
     for (;;) {
         Request request;
         {
@@ -141,32 +176,33 @@ void CurlHttp::WorkerLoop() {
         running_ = false;
         finished_.push_back({std::move(request), std::move(result)});
     }
-    if (easy) curl_easy_cleanup(easy);
+    if (easy) curl.easy_cleanup(easy);
 }
 
 // Runs on the worker: must not log (the log is the main thread's).
 HttpResult CurlHttp::Perform(void* handle, const Request& request) {
     HttpResult result;
+    const Curl& curl = LoadCurl();
     CURL* easy = static_cast<CURL*>(handle);
     if (!easy) {
         result.isNetworkError = true;
-        result.error = "could not start a transfer";
+        result.error = curl.error.empty() ? "could not start a transfer" : curl.error;
         return result;
     }
-    curl_easy_reset(easy);
+    curl.easy_reset(easy);
     Transfer transfer;
     transfer.stopping = &stopping_;
     transfer.maxBody = settings_.maxBodyBytes;
     char errors[CURL_ERROR_SIZE] = {};
-    Configure(easy, request.url, settings_, transfer, errors);
-    CURLcode code = curl_easy_perform(easy);
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+    Configure(curl, easy, request.url, settings_, transfer, errors);
+    CURLcode code = curl.easy_perform(easy);
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         result.isNetworkError = true;
         result.error = kTooLargeError;
     } else if (code != CURLE_OK) {
         result.isNetworkError = true;
-        result.error = errors[0] ? errors : curl_easy_strerror(code);
+        result.error = errors[0] ? errors : curl.easy_strerror(code);
     } else if (result.status >= 400) {
         result.isHttpError = true;
         result.error = transfer.statusLine.empty() ? "HTTP " + std::to_string(result.status) : transfer.statusLine;

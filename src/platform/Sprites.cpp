@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "platform/Images.h"
 #include "platform/Log.h"
+#include "platform/Memory.h"
 #include "platform/RealTimeLoop.h"
 #include "platform/Resources.h"
 
@@ -39,18 +41,44 @@ std::optional<ImageData> DecodeShrunk(const std::string& path, int columns, int 
     static std::mutex oneAtATime;
     std::lock_guard lock(oneAtATime);
     if (*overtaken) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::string error;
-    auto image = Images::TryDecode(bytes, error);
-    bytes = {};
-    if (!image || *overtaken) return std::nullopt;
-    ImageData shrunk = Images::ShrinkCells(*image, columns, rows, cell.x, cell.y);
+    std::optional<ImageData> shrunk;
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string error;
+        auto image = Images::TryDecode(bytes, error);
+        bytes = {};
+        if (!image || *overtaken) return std::nullopt;
+        shrunk = Images::ShrinkCells(*image, columns, rows, cell.x, cell.y);
+    }
+    // The decode's pages go back to the system now, not whenever the heap
+    // happens to shrink (a start-up would otherwise keep them for good).
+    Memory::GiveBackFreed();
     // A loop asleep with nothing moving draws them now, not at its next reason to wake.
     RealTimeLoop::Wake();
     return shrunk;
 }
+
+// The smallest of the atlas and its reduced copies (see PrefetchGrid) whose
+// cells are still at least cellSize: the least to decode for that size.
+std::string SmallestCovering(const std::string& path, int columns, int rows, glm::ivec2 cellSize) {
+    std::string chosen = path;
+    for (int factor : Sprites::kReductions) {
+        std::string copy = Sprites::ReducedCopyPath(path, factor);
+        std::error_code ec;
+        if (!std::filesystem::exists(copy, ec)) break;
+        auto size = Sprites::ImageSize(copy);
+        if (!size || size->x / columns < cellSize.x || size->y / rows < cellSize.y) break;
+        chosen = copy;
+    }
+    return chosen;
+}
 }  // namespace
+
+std::string Sprites::ReducedCopyPath(const std::string& path, int factor) {
+    std::filesystem::path p(path);
+    return (p.parent_path() / (p.stem().string() + "_div" + std::to_string(factor) + p.extension().string())).string();
+}
 
 std::map<std::string, std::shared_ptr<Texture>>& Sprites::Cache() {
     static std::map<std::string, std::shared_ptr<Texture>> cache;
@@ -60,6 +88,25 @@ std::map<std::string, std::shared_ptr<Texture>>& Sprites::Cache() {
 std::map<std::string, glm::ivec2>& Sprites::Prepared() {
     static std::map<std::string, glm::ivec2> prepared;
     return prepared;
+}
+
+std::map<std::string, std::weak_ptr<Texture>>& Sprites::Decoded() {
+    static std::map<std::string, std::weak_ptr<Texture>> decoded;
+    return decoded;
+}
+
+std::shared_ptr<Texture> Sprites::DecodedTexture(const std::string& name,
+                                                 const std::function<std::optional<ImageData>()>& decode) {
+    // Keyed by the full path: the asset folder may change between runs of the tests.
+    auto& decoded = Decoded();
+    std::erase_if(decoded, [](const auto& item) { return item.second.expired(); });
+    std::string key = Resources::Path(name);
+    if (auto it = decoded.find(key); it != decoded.end()) return it->second.lock();
+    auto image = decode();
+    if (!image) return nullptr;
+    auto texture = Texture::FromImage(std::move(*image));
+    decoded[key] = texture;
+    return texture;
 }
 
 std::optional<glm::ivec2> Sprites::ImageSize(const std::string& path) {
@@ -132,8 +179,9 @@ void Sprites::PrefetchGrid(const std::string& relative, int columns, int rows, g
     static std::vector<Job> overtaken;
     std::erase_if(overtaken, [](Job& job) { return job.result.wait_for(std::chrono::seconds(0)) != std::future_status::timeout; });
     auto flag = std::make_shared<std::atomic<bool>>(false);
-    auto before = texture->SetPending(
-        std::async(DecodeLaunch(), DecodeShrunk, texture->path(), columns, rows, cellSize, flag));
+    auto before = texture->SetPending(std::async(DecodeLaunch(), DecodeShrunk,
+                                                 SmallestCovering(texture->path(), columns, rows, cellSize), columns,
+                                                 rows, cellSize, flag));
     auto& latest = current[texture->path()];
     if (before.valid() && latest) {
         *latest = true;
@@ -150,6 +198,7 @@ void Sprites::ReleaseUnused() {
 void Sprites::Clear() {
     Cache().clear();
     Prepared().clear();
+    Decoded().clear();
 }
 
 }  // namespace engine

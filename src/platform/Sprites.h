@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -35,7 +36,22 @@ public:
     // place of the file's full pixels, waiting for them only when it needs the
     // atlas before they are ready. For art drawn smaller than its file: the
     // full-size decode is never kept, and never made on the drawing thread.
+    // An atlas may have reduced copies beside it, "name_div2.png" and
+    // "name_div4.png" (each cell shrunk by that factor): the smallest whose
+    // cells still cover cellSize is the one decoded, a sixteenth of the work
+    // for cards drawn at a quarter of the file's size.
     static void PrefetchGrid(const std::string& relative, int columns, int rows, glm::ivec2 cellSize);
+    static constexpr int kReductions[] = {2, 4};
+    // The reduced copy's path for a file's path: "faces/set1.png", 2 -> "faces/set1_div2.png".
+    static std::string ReducedCopyPath(const std::string& path, int factor);
+
+    // The texture of pixels decoded in memory under that name (a picture kept
+    // as something other than a plain image file, as Base64 text): the same
+    // object while anyone holds it, so a picture shown by two owners at once
+    // is decoded and kept once. decode runs only when there is none; null
+    // when it gives nothing.
+    static std::shared_ptr<Texture> DecodedTexture(const std::string& name,
+                                                   const std::function<std::optional<ImageData>()>& decode);
 
     // Width and height of a PNG or JPEG file from its header alone; nullopt
     // for other files and for sizes Images refuses to decode (more than
@@ -60,6 +76,8 @@ private:
     static std::map<std::string, std::shared_ptr<Texture>>& Cache();
     // The cell size each atlas was last asked to be prepared at, by path.
     static std::map<std::string, glm::ivec2>& Prepared();
+    // The textures DecodedTexture made, by name under the asset folder.
+    static std::map<std::string, std::weak_ptr<Texture>>& Decoded();
 };
 
 }  // namespace engine

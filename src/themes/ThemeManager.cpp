@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
+#include "platform/Sprites.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
@@ -49,22 +50,24 @@ const Themes* FindRecord(const std::vector<Themes>& records, int id) {
 // Base64 text, the picture in it. Null with the reason when one of them fails.
 std::shared_ptr<engine::Sprite> LoadBoardSprite(int i, std::string& error) {
     std::string name = ThemeManager::BackgroundResource(i);
-    auto text = engine::Resources::LoadText(name);
-    if (!text) {
-        error = "text resource " + name + " not found";
-        return nullptr;
-    }
-    auto bytes = engine::Base64::Decode(*text);
-    if (!bytes) {
-        error = "text resource " + name + " is not valid Base64";
-        return nullptr;
-    }
-    auto image = engine::Images::Decode(*bytes);
-    if (!image) {
-        error = "text resource " + name + " holds no PNG or JPEG image";
-        return nullptr;
-    }
-    return engine::Sprite::Whole(engine::Texture::FromImage(std::move(*image)), {0.5f, 0.5f}, kBoardPixelsPerUnit);
+    // The scene shows the stored background from its building on: the
+    // picture is decoded once, for both.
+    auto texture = engine::Sprites::DecodedTexture(name, [&]() -> std::optional<engine::ImageData> {
+        auto text = engine::Resources::LoadText(name);
+        if (!text) {
+            error = "text resource " + name + " not found";
+            return std::nullopt;
+        }
+        auto bytes = engine::Base64::Decode(*text);
+        if (!bytes) {
+            error = "text resource " + name + " is not valid Base64";
+            return std::nullopt;
+        }
+        auto image = engine::Images::Decode(*bytes);
+        if (!image) error = "text resource " + name + " holds no PNG or JPEG image";
+        return image;
+    });
+    return texture ? engine::Sprite::Whole(texture, {0.5f, 0.5f}, kBoardPixelsPerUnit) : nullptr;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -5,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "platform/Audio.h"
@@ -144,6 +146,59 @@ TEST_F(MixerAudioTest, NoDeviceMeansOneLogLineAndSilentRecording) {
         unavailable += entry.text.rfind(MixerAudio::kUnavailablePrefix, 0) == 0;
     EXPECT_EQ(unavailable, 1);
     EXPECT_EQ(audio.Played().size(), 2u);
+}
+
+// Waits (up to three seconds) for the device to pause; true when it did.
+bool WaitForPause(const MixerAudio& audio) {
+    for (int i = 0; i < 600 && !audio.paused(); ++i) SDL_Delay(5);
+    return audio.paused();
+}
+
+TEST_F(MixerAudioTest, TheDeviceRunsOnlyWhileAClipPlays) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    MixerAudio audio;
+    ASSERT_TRUE(audio.available());
+    EXPECT_TRUE(audio.paused());  // nothing played yet
+    audio.PlayOneShot("pick");
+    EXPECT_FALSE(audio.paused());
+    EXPECT_TRUE(WaitForPause(audio));
+    // Two overlapping one-second clips: the end of the first does not pause the second.
+    audio.PlayOneShot("pick");
+    SDL_Delay(500);
+    audio.PlayOneShot("pick");
+    SDL_Delay(700);  // the first has ended, the second has not
+    EXPECT_FALSE(audio.paused());
+    EXPECT_TRUE(WaitForPause(audio));
+    audio.PlayOneShot("pick");
+    EXPECT_FALSE(audio.paused());  // resumed after a pause
+}
+
+TEST_F(MixerAudioTest, PausingCutsNothingOfAClip) {
+    // SDL's disk driver writes what the device plays to a file, in real time.
+    const fs::path output = folder / "played.raw";
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", output.string().c_str());
+    {
+        MixerAudio audio;
+        ASSERT_TRUE(audio.available()) << "no disk audio driver";
+        audio.PlayOneShot("pick");
+        ASSERT_TRUE(WaitForPause(audio));
+        SDL_Delay(100);  // silence after the clip
+        audio.PlayOneShot("pick");
+        ASSERT_TRUE(WaitForPause(audio));
+    }
+    std::ifstream in(output, std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The mixer's default output: 16-bit stereo at 44.1 kHz; the clip's
+    // square wave is far from silence nearly everywhere.
+    const auto* samples = reinterpret_cast<const int16_t*>(bytes.data());
+    const size_t frames = bytes.size() / 4;
+    size_t loud = 0;
+    for (size_t i = 0; i < frames; ++i) loud += std::abs(int(samples[2 * i])) > 4000;
+    const double expected = 2.0 * MIX_DEFAULT_FREQUENCY;  // both one-second clips, whole
+    EXPECT_GT(double(loud), expected * 0.9);
+    EXPECT_LT(double(loud), expected * 1.1);
+    EXPECT_GT(double(frames), expected);  // and the silence between and after them
 }
 
 }  // namespace

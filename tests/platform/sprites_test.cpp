@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/Images.h"
 #include "platform/Log.h"
@@ -110,6 +111,34 @@ std::string PngHeaderClaiming(uint32_t width, uint32_t height) {
 // An asset file may claim any size; the renderer would decode all of it
 // (a 16000 x 16000 atlas is 1 GB of pixels). The claim is refused by its
 // pixel count, from the header, before anything is decoded.
+TEST_F(SpritesTest, APictureDecodedInMemoryIsDecodedOnceWhileItIsHeld) {
+    int decodes = 0;
+    auto decode = [&]() -> std::optional<ImageData> {
+        ++decodes;
+        return ImageData{2, 2, std::vector<uint8_t>(16, 255)};
+    };
+    auto first = Sprites::DecodedTexture("BG/one", decode);
+    auto second = Sprites::DecodedTexture("BG/one", decode);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(decodes, 1);
+    EXPECT_NE(Sprites::DecodedTexture("BG/two", decode), first);  // another name, another picture
+    EXPECT_EQ(decodes, 2);
+    first.reset();
+    second.reset();
+    EXPECT_NE(Sprites::DecodedTexture("BG/one", decode), nullptr);  // let go of: decoded again
+    EXPECT_EQ(decodes, 3);
+    // A failure is not kept: the next call tries again.
+    int failures = 0;
+    auto fail = [&]() -> std::optional<ImageData> {
+        ++failures;
+        return std::nullopt;
+    };
+    EXPECT_EQ(Sprites::DecodedTexture("BG/bad", fail), nullptr);
+    EXPECT_EQ(Sprites::DecodedTexture("BG/bad", fail), nullptr);
+    EXPECT_EQ(failures, 2);
+}
+
 TEST(SpritesSize, AnImageOverSixteenMegapixelsIsRefusedFromItsHeader) {
     std::string path = (std::filesystem::temp_directory_path() / ("klondike-size-" + std::to_string(::getpid()))).string();
     struct Case {

@@ -4,6 +4,8 @@
 # run, the median of the runs printed. Per program and run:
 #   mapped   ms from exec to the window that stays mapped
 #   content  ms from exec to its first content (more than a plain fill)
+#   table    ms from exec to the first frame showing the table with a card
+#            face on it (see xwatch.c): a complete table, not just any content
 #   rss      MiB resident 3 s after exec (and its thread count)
 # then per window size (the window is resized, left 2 s to settle):
 #   idle     % of one core over 10 s with nothing to do (the clock ticking)
@@ -105,6 +107,7 @@ measure() {  # program run
     win=$(sed 's/.*window=//' <<<"$out")
     record "$p" mapped_ms "$(sed 's/.*mapped_ms=\([-0-9.]*\).*/\1/' <<<"$out")"
     record "$p" content_ms "$(sed 's/.*content_ms=\([-0-9.]*\).*/\1/' <<<"$out")"
+    record "$p" table_ms "$(sed 's/.*table_ms=\([-0-9.]*\).*/\1/' <<<"$out")"
     record "$p" rss_mib "$(awk '/VmRSS/{printf "%.1f", $2/1024}' /proc/"$pid"/status)"
     record "$p" threads "$(awk '/Threads/{print $2}' /proc/"$pid"/status)"
     if [[ "$win" == 0x0 ]]; then kill "$pid"; return; fi

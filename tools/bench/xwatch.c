@@ -1,10 +1,12 @@
 // Starts a program and watches its top-level X window from outside, as a
-// user would see it: when the window that stays mapped appeared, and when
-// its first content (more than a plain fill) was on screen. Used by
+// user would see it: when the window that stays mapped appeared, when its
+// first content (more than a plain fill) was on screen, and when the table
+// first showed with a card face on it (a window drawn in parts, or one whose
+// card art is still loading, has content but no table yet). Used by
 // compare.sh; build: cc -O2 -o xwatch xwatch.c -lX11
 //
 // usage: xwatch SECONDS PROGRAM [ARGS...]
-// prints: pid=N mapped_ms=T content_ms=T window=0xID   (-1: never seen)
+// prints: pid=N mapped_ms=T content_ms=T table_ms=T window=0xID   (-1: never seen)
 // The program keeps running; the caller ends it.
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
@@ -68,6 +70,38 @@ static int Colours(Display* d, Window w) {
     return count;
 }
 
+// A card face: near white (every channel at least 225, little tint).
+static int IsCardWhite(unsigned long p) {
+    int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+    int lo = r < g ? (r < b ? r : b) : (g < b ? g : b), hi = r > g ? (r > b ? r : b) : (g > b ? g : b);
+    return lo >= 225 && hi - lo <= 24;
+}
+
+// The table with a card face on it: on a 64×64 grid, at least 4 squares of
+// 2×2 samples all of card white (a white area at least ~1/32 of the window
+// wide and tall: a face, not the strokes of a white label), not counting
+// grid rows that are more than half white (menu, tool and status bars span
+// the window; cards do not).
+static int ShowsCardFace(Display* d, Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a) || a.width < 2 || a.height < 2) return 0;
+    XImage* img = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!img) return 0;
+    char white[64][64];
+    for (int j = 0; j < 64; ++j) {
+        int row = 0;
+        for (int i = 0; i < 64; ++i)
+            row += white[j][i] = (char)IsCardWhite(XGetPixel(img, i * (a.width - 1) / 63, j * (a.height - 1) / 63));
+        if (row > 32)
+            for (int i = 0; i < 64; ++i) white[j][i] = 0;
+    }
+    XDestroyImage(img);
+    int squares = 0;
+    for (int j = 0; j + 1 < 64; ++j)
+        for (int i = 0; i + 1 < 64; ++i) squares += white[j][i] && white[j][i + 1] && white[j + 1][i] && white[j + 1][i + 1];
+    return squares >= 4;
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) { fprintf(stderr, "usage: xwatch SECONDS PROGRAM [ARGS...]\n"); return 2; }
     double limit = atof(argv[1]) * 1e3;
@@ -86,14 +120,16 @@ int main(int argc, char** argv) {
         _exit(127);
     }
     Window current = 0;
-    double mapped = -1, content = -1;
+    double mapped = -1, content = -1, table = -1;
     while (Now() - start < limit) {
         Window w = FindWindow(d, pid, pidAtom);
         double t = Now() - start;
-        if (w != current) { current = w; mapped = w ? t : -1; content = -1; }
+        if (w != current) { current = w; mapped = w ? t : -1; content = table = -1; }
         if (w && content < 0 && Colours(d, w) >= 4) content = Now() - start;
+        if (w && content >= 0 && table < 0 && ShowsCardFace(d, w)) table = Now() - start;
         usleep(1000);
     }
-    printf("pid=%d mapped_ms=%.1f content_ms=%.1f window=0x%lx\n", (int)pid, mapped, content, (unsigned long)current);
+    printf("pid=%d mapped_ms=%.1f content_ms=%.1f table_ms=%.1f window=0x%lx\n", (int)pid, mapped, content, table,
+           (unsigned long)current);
     return 0;
 }
