@@ -17,6 +17,7 @@ OffscreenRenderTarget::OffscreenRenderTarget(int width, int height) : width_(wid
         return;
     }
     renderer_ = std::make_unique<Renderer>(sdl_);
+    renderer_->SetTargetFormat(surface_->format->format);
 }
 
 OffscreenRenderTarget::~OffscreenRenderTarget() {

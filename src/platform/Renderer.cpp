@@ -113,6 +113,7 @@ Renderer::~Renderer() {
     }
     list_.Clear({0, 0}, clear_);
     list_.ReleaseScaledCopies();
+    list_.ReleaseBackdrop();
     text_.reset();
     for (auto& weak : uploads_)
         if (auto up = weak.lock()) {
@@ -135,7 +136,12 @@ bool Renderer::Prepare(const Scene& scene) {
     output_ = OutputSize();
     list_.Clear(output_, clear_);
     groupAlpha_.clear();
+    bool inBackdrop = true;
     for (Graphic* graphic : Canvas::GraphicsInDrawOrder(scene)) {
+        if (inBackdrop && !graphic->backdrop) {
+            list_.EndBackdrop();
+            inBackdrop = false;
+        }
         const Node& node = *graphic->node();
         SDL_Color color = Tint(graphic->color * graphic->tint, GroupAlpha(&node));
         if (color.a == 0) continue;
@@ -335,6 +341,7 @@ void Renderer::ReleaseUnused() {
     // The frame built last may hold the only references; it is rebuilt before the next draw.
     list_.Clear(output_, clear_);
     list_.ReleaseScaledCopies();
+    list_.ReleaseBackdrop();
     list_.Invalidate();
     submittedAny_ = false;
     needsRedraw_ = true;

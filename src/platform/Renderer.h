@@ -48,6 +48,8 @@ public:
     // On a target that keeps its pixels (a software window surface, a
     // surface in memory), Submit draws only the areas that changed.
     void SetPartialRedraw(bool partial) { list_.SetPartialRedraw(partial); }
+    // The pixel format of a target in memory (a window's is known).
+    void SetTargetFormat(Uint32 format) { list_.SetTargetFormat(format); }
     // The target lost its pixels (exposed, resized): the next Submit draws everything.
     void Invalidate() { list_.Invalidate(); }
     // The target areas the last Submit drew.
