@@ -64,7 +64,7 @@ bool IsOpaque(const ImageData& image) {
 // alpha times every enabled fader's from node upwards, in that order.
 float AlphaAbove(float alpha, const Node* node) {
     for (; node; node = node->parent())
-        for (auto* fader : node->GetComponents<GroupFader>())
+        for (auto* fader : node->CachedComponents<GroupFader>())
             if (fader->enabled()) alpha *= fader->alpha();
     return alpha;
 }
@@ -161,7 +161,7 @@ float Renderer::GroupAlpha(const Node* node) {
     if (!node) return 1.0f;
     if (auto it = groupAlpha_.find(node); it != groupAlpha_.end()) return it->second;
     float own = 1.0f;
-    for (auto* fader : node->GetComponents<GroupFader>())
+    for (auto* fader : node->CachedComponents<GroupFader>())
         if (fader->enabled()) own *= fader->alpha();
     float alpha = own == 1.0f ? GroupAlpha(node->parent()) : AlphaAbove(own, node->parent());
     groupAlpha_.emplace(node, alpha);
