@@ -118,10 +118,10 @@ void DrawList::EndBackdrop() {
 void DrawList::Submit(SDL_Renderer* renderer) {
     ++submits_;
     damage_.clear();
-    const bool fromBackdrop = UpdateBackdrop(renderer);
-    backdropUsed_ = fromBackdrop;
     bool partial = partial_ && previousValid_ && previousSize_ == size_ && previousClear_.r == clear_.r &&
                    previousClear_.g == clear_.g && previousClear_.b == clear_.b && previousClear_.a == clear_.a;
+    const bool fromBackdrop = UpdateBackdrop(renderer, !partial);
+    backdropUsed_ = fromBackdrop;
     if (partial) {
         for (const SDL_Rect& area : ChangedAreas()) {
             SDL_RenderSetClipRect(renderer, &area);
@@ -226,7 +226,9 @@ uint64_t DrawList::BackdropHash() const {
 // image first where it is missing or out of date. A backdrop that changed
 // since the last frame (a fade, a window being resized) is drawn as it
 // comes until it settles: redrawing the image every frame would cost more.
-bool DrawList::UpdateBackdrop(SDL_Renderer* renderer) {
+// The very first image is drawn at once when the whole target is drawn
+// anyway (the first frame), so that no later frame has to.
+bool DrawList::UpdateBackdrop(SDL_Renderer* renderer, bool whole) {
     const uint64_t hash = BackdropHash(), lastSeen = backdropLastSeen_;
     backdropLastSeen_ = hash;
     if (!partial_ || hash == 0 || size_.x <= 0 || size_.y <= 0) return false;
@@ -235,7 +237,7 @@ bool DrawList::UpdateBackdrop(SDL_Renderer* renderer) {
         backdropOwner_ = renderer;
     }
     if (backdrop_ && backdropDrawn_ == hash) return true;
-    if (hash != lastSeen) return false;
+    if (hash != lastSeen && !(whole && !backdrop_)) return false;
     glm::ivec2 made{0};
     if (backdrop_) SDL_QueryTexture(backdrop_, nullptr, nullptr, &made.x, &made.y);
     if (made != size_) {

@@ -104,7 +104,7 @@ private:
     void DrawBatches(SDL_Renderer* renderer, size_t first, size_t end, const SDL_Rect* area);
     void FillClear(SDL_Renderer* renderer, const SDL_Rect* area);
     uint64_t BackdropHash() const;
-    bool UpdateBackdrop(SDL_Renderer* renderer);
+    bool UpdateBackdrop(SDL_Renderer* renderer, bool whole);
     void SubmitBatch(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect* area);
     bool DrawAsRectangle(SDL_Renderer* renderer, const Batch& batch, const SDL_Vertex* quad, glm::ivec2 textureSize);
     void CopyRect(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src, const SDL_FRect& dst, int flip,

@@ -192,16 +192,20 @@ TEST_F(PartialRedrawTest, OnlyTheChangedAreaIsDrawn) {
 TEST_F(PartialRedrawTest, TheSettledBackdropIsCopiedFromItsImage) {
     auto fromImage = [&] { return partial.renderer()->drawList().drewBackdropFromImage(); };
     partial.Render(table.scene);
-    EXPECT_FALSE(fromImage()) << "first seen: drawn as it comes";
+    EXPECT_TRUE(fromImage()) << "the first frame, drawn whole, draws the image";
     table.cards[2]->SetAnchoredPosition({0, 0});
     partial.Render(table.scene);
-    EXPECT_TRUE(fromImage()) << "the same two frames running";
+    EXPECT_TRUE(fromImage());
     table.background->SetSprite(Sprite::Whole(Stripes(100, 100, 1)));
     partial.Render(table.scene);
     EXPECT_FALSE(fromImage()) << "changed: not drawn again until it settles";
     table.cards[2]->SetAnchoredPosition({10, 0});
     partial.Render(table.scene);
-    EXPECT_TRUE(fromImage());
+    EXPECT_TRUE(fromImage()) << "the same two frames running";
+    partial.renderer()->Invalidate();
+    table.vignette->color.a = 0.1f;
+    partial.Render(table.scene);
+    EXPECT_FALSE(fromImage()) << "drawn whole, but an image was there: it waits for the change to settle";
     // A backdrop flag on a graphic above others does not make a backdrop of them.
     table.background->backdrop = table.vignette->backdrop = false;
     table.cards[0]->GetComponent<Image>()->backdrop = true;
