@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <set>
 
 namespace engine {
 
@@ -305,12 +306,24 @@ void DrawList::ReleaseScaledCopies() {
     scaled_.clear();
 }
 
-void DrawList::DropStaleScaledCopies() {
-    std::erase_if(scaled_, [this](auto& entry) {
-        if (submits_ - entry.second.lastUsed <= kScaledCopyFrames) return false;
+void DrawList::DropScaledCopiesWhere(const std::function<bool(const ScaledKey&, const ScaledCopy&)>& drop) {
+    std::erase_if(scaled_, [&](auto& entry) {
+        if (!drop(entry.first, entry.second)) return false;
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
         return true;
     });
+}
+
+void DrawList::DropStaleScaledCopies() {
+    DropScaledCopiesWhere([this](const ScaledKey&, const ScaledCopy& copy) {
+        return submits_ - copy.lastUsed > kScaledCopyFrames;
+    });
+}
+
+void DrawList::ReleaseScaledCopiesOffScreen() {
+    std::set<uint64_t> shown;
+    for (const Batch& b : batches_) shown.insert(b.serial);
+    DropScaledCopiesWhere([&](const ScaledKey& key, const ScaledCopy&) { return !shown.contains(key.serial); });
 }
 
 // A copy of the source pixels at the drawn size, made the second frame in a

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -52,6 +53,8 @@ public:
     const std::vector<SDL_Rect>& damage() const { return damage_; }
     // Destroys the scaled copies of textures (before the SDL renderer goes).
     void ReleaseScaledCopies();
+    // Destroys those of textures this frame does not show (before Clear).
+    void ReleaseScaledCopiesOffScreen();
     size_t scaledCopyCount() const { return scaled_.size(); }
     // Destroys the backdrop's image (before the SDL renderer goes).
     void ReleaseBackdrop();
@@ -111,6 +114,7 @@ private:
                   SDL_Color c);
     SDL_Texture* Scaled(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src, int w, int h);
     void DropStaleScaledCopies();
+    void DropScaledCopiesWhere(const std::function<bool(const ScaledKey&, const ScaledCopy&)>& drop);
 
     glm::ivec2 size_{0};
     SDL_Color clear_{0, 0, 0, 255};

@@ -338,11 +338,14 @@ std::shared_ptr<Renderer::Uploaded> Renderer::Upload(Texture& texture) {
 }
 
 void Renderer::ReleaseUnused() {
+    // What the last frame showed is kept: the scaled copies of the art on
+    // screen and the backdrop's image (pixels, no texture). A new deal asks
+    // for this: dropping them redrew the whole window and scaled every card
+    // again. Whatever was released changes the next frame's quads, so the
+    // areas it covered are drawn again.
+    list_.ReleaseScaledCopiesOffScreen();
     // The frame built last may hold the only references; it is rebuilt before the next draw.
     list_.Clear(output_, clear_);
-    list_.ReleaseScaledCopies();
-    list_.ReleaseBackdrop();
-    list_.Invalidate();
     submittedAny_ = false;
     needsRedraw_ = true;
     text_->Clear();

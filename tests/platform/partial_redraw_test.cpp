@@ -214,6 +214,23 @@ TEST_F(PartialRedrawTest, TheSettledBackdropIsCopiedFromItsImage) {
     EXPECT_FALSE(fromImage());
 }
 
+TEST_F(PartialRedrawTest, ReleasingUnusedArtKeepsWhatIsOnScreen) {
+    EXPECT_TRUE(SameAsWholeRedraw("first frame"));
+    EXPECT_TRUE(SameAsWholeRedraw("scaled copies made"));
+    const size_t copies = partial.renderer()->drawList().scaledCopyCount();
+    ASSERT_GT(copies, 0u);
+    table.cards[6]->SetActive(false);  // its copy is not drawn in the last frame
+    twin.cards[6]->SetActive(false);
+    EXPECT_TRUE(SameAsWholeRedraw("a card hidden"));
+    // What a new deal does: labels and art nobody uses are dropped.
+    partial.renderer()->ReleaseUnused();
+    whole.renderer()->ReleaseUnused();
+    EXPECT_EQ(partial.renderer()->drawList().scaledCopyCount(), copies - 1) << "the hidden card's copy goes";
+    EXPECT_TRUE(SameAsWholeRedraw("unused art released"));
+    EXPECT_TRUE(partial.renderer()->drawList().drewBackdropFromImage());
+    EXPECT_LT(DamagedPixels(), 540L * 960L / 10) << "only the label, drawn anew, is drawn again";
+}
+
 TEST_F(PartialRedrawTest, AnInvalidatedTargetIsDrawnWhole) {
     partial.Render(table.scene);
     partial.renderer()->Invalidate();
