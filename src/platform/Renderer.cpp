@@ -103,7 +103,8 @@ Renderer::Renderer(SDL_Renderer* renderer)
     : sdl_(renderer), id_(DrawList::NewSerial()), alive_(std::make_shared<bool>(true)),
       text_(std::make_unique<TextCache>(renderer)) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0) list_.SetPreferRectangles(info.flags & SDL_RENDERER_SOFTWARE);
+    if (SDL_GetRendererInfo(renderer, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    list_.SetPreferRectangles(software_);
 }
 
 Renderer::~Renderer() {
@@ -311,10 +312,14 @@ std::shared_ptr<Renderer::Uploaded> Renderer::Upload(Texture& texture) {
     if (const ImageData* image = texture.image()) {
         bool sane = image->width > 0 && image->height > 0 &&
                     image->rgba.size() == size_t(image->width) * size_t(image->height) * 4;
-        up->texture = sane ? SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        const Uint32 format = UploadFormat();
+        const bool converted = format != SDL_PIXELFORMAT_RGBA32;
+        up->texture = sane ? SDL_CreateTexture(sdl_, format,
+                                               converted ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                                                image->width, image->height)
                            : nullptr;
-        if (up->texture) SDL_UpdateTexture(up->texture, nullptr, image->rgba.data(), image->width * 4);
+        if (up->texture && !converted) SDL_UpdateTexture(up->texture, nullptr, image->rgba.data(), image->width * 4);
+        if (up->texture && converted) Convert(*image, up->texture, format);
         up->opaque = sane && IsOpaque(*image);
     } else if (!texture.path().empty()) {
         up->texture = IMG_LoadTexture(sdl_, texture.path().c_str());
@@ -335,6 +340,27 @@ std::shared_ptr<Renderer::Uploaded> Renderer::Upload(Texture& texture) {
         uploadsAtPrune_ = uploads_.size();
     }
     return up;
+}
+
+// On SDL's software renderer, art blended onto a target with the same order
+// of colour channels takes a fast path, several times quicker than the
+// general one (a window is usually XRGB, the pixels come as RGBA).
+Uint32 Renderer::UploadFormat() const {
+    if (!software_) return SDL_PIXELFORMAT_RGBA32;
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    const Uint32 target = window ? SDL_GetWindowPixelFormat(window) : targetFormat_;
+    if (target == SDL_PIXELFORMAT_RGB888 || target == SDL_PIXELFORMAT_ARGB8888) return SDL_PIXELFORMAT_ARGB8888;
+    return SDL_PIXELFORMAT_RGBA32;
+}
+
+// The RGBA pixels written straight into the texture in its own format.
+void Renderer::Convert(const ImageData& image, SDL_Texture* texture, Uint32 format) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4, format,
+                      pixels, pitch);
+    SDL_UnlockTexture(texture);
 }
 
 void Renderer::ReleaseUnused() {

@@ -82,7 +82,9 @@ struct Table {
 // frame: the pictures must be the same. (Each target draws its own copy: a
 // texture keeps the upload of the renderer that drew it last, so one table
 // drawn by both would be uploaded again every frame and redrawn whole.)
-class PartialRedrawTest : public ::testing::Test {
+// In the surface's own format (RGBA) and in a window's (XRGB), where the
+// art is uploaded and the backdrop kept in the window's order of channels.
+class PartialRedrawTest : public ::testing::TestWithParam<Uint32> {
 protected:
     PartialRedrawTest() { partial.renderer()->SetPartialRedraw(true); }
 
@@ -109,11 +111,17 @@ protected:
     }
 
     Table table, twin;
-    OffscreenRenderTarget partial{540, 960};
-    OffscreenRenderTarget whole{540, 960};
+    OffscreenRenderTarget partial{540, 960, GetParam()};
+    OffscreenRenderTarget whole{540, 960, GetParam()};
 };
 
-TEST_F(PartialRedrawTest, EveryKindOfChangeDrawsThePictureAWholeRedrawWould) {
+INSTANTIATE_TEST_SUITE_P(TargetFormats, PartialRedrawTest,
+                         ::testing::Values(Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_RGB888)),
+                         [](const ::testing::TestParamInfo<Uint32>& info) {
+                             return info.param == SDL_PIXELFORMAT_RGB888 ? std::string("Xrgb") : std::string("Rgba");
+                         });
+
+TEST_P(PartialRedrawTest, EveryKindOfChangeDrawsThePictureAWholeRedrawWould) {
     struct Step {
         const char* what;
         std::function<void(Table&)> change;
@@ -167,7 +175,7 @@ TEST_F(PartialRedrawTest, EveryKindOfChangeDrawsThePictureAWholeRedrawWould) {
     }
 }
 
-TEST_F(PartialRedrawTest, OnlyTheChangedAreaIsDrawn) {
+TEST_P(PartialRedrawTest, OnlyTheChangedAreaIsDrawn) {
     Scene& scene = table.scene;
     std::vector<Node*>& cards = table.cards;
     partial.Render(scene);
@@ -189,7 +197,7 @@ TEST_F(PartialRedrawTest, OnlyTheChangedAreaIsDrawn) {
     EXPECT_LT(DamagedPixels(), 85L * 105L);
 }
 
-TEST_F(PartialRedrawTest, TheSettledBackdropIsCopiedFromItsImage) {
+TEST_P(PartialRedrawTest, TheSettledBackdropIsCopiedFromItsImage) {
     auto fromImage = [&] { return partial.renderer()->drawList().drewBackdropFromImage(); };
     partial.Render(table.scene);
     EXPECT_TRUE(fromImage()) << "the first frame, drawn whole, draws the image";
@@ -214,7 +222,7 @@ TEST_F(PartialRedrawTest, TheSettledBackdropIsCopiedFromItsImage) {
     EXPECT_FALSE(fromImage());
 }
 
-TEST_F(PartialRedrawTest, ReleasingUnusedArtKeepsWhatIsOnScreen) {
+TEST_P(PartialRedrawTest, ReleasingUnusedArtKeepsWhatIsOnScreen) {
     EXPECT_TRUE(SameAsWholeRedraw("first frame"));
     EXPECT_TRUE(SameAsWholeRedraw("scaled copies made"));
     const size_t copies = partial.renderer()->drawList().scaledCopyCount();
@@ -231,7 +239,7 @@ TEST_F(PartialRedrawTest, ReleasingUnusedArtKeepsWhatIsOnScreen) {
     EXPECT_LT(DamagedPixels(), 540L * 960L / 10) << "only the label, drawn anew, is drawn again";
 }
 
-TEST_F(PartialRedrawTest, AnInvalidatedTargetIsDrawnWhole) {
+TEST_P(PartialRedrawTest, AnInvalidatedTargetIsDrawnWhole) {
     partial.Render(table.scene);
     partial.renderer()->Invalidate();
     partial.Render(table.scene);
