@@ -142,11 +142,14 @@ void SceneBuilder::BuildGameCanvas(Node* ui) {
     // The background is a seamless tile repeated at its own resolution, so it
     // stays sharp and undistorted at any window size; the edges' darkening
     // is one smooth overlay over the whole window.
-    AddImage(background, bg, bg ? kWhite : kTableGreen, false)->type = engine::Image::Type::Tiled;
+    // Both seldom change: the renderer may keep them drawn as one image.
+    engine::Image* table = AddImage(background, bg, bg ? kWhite : kTableGreen, false);
+    table->type = engine::Image::Type::Tiled;
+    table->backdrop = true;
     if (assets_.vignette) {
         Node* vignette = canvas->CreateChild("Vignette");
         Stretch(vignette);
-        AddImage(vignette, assets_.vignette, kWhite, false);
+        AddImage(vignette, assets_.vignette, kWhite, false)->backdrop = true;
     }
 
     BuildTable(canvas);

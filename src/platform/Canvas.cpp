@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "platform/Graphic.h"
 #include "platform/Log.h"
@@ -15,7 +14,7 @@ namespace engine {
 namespace {
 // The node's own first enabled canvas, or null.
 Canvas* OwnCanvas(const Node* node) {
-    for (auto* canvas : node->GetComponents<Canvas>())
+    for (auto* canvas : node->CachedComponents<Canvas>())
         if (canvas->enabled()) return canvas;
     return nullptr;
 }
@@ -27,11 +26,21 @@ Canvas* EnclosingCanvas(const Node* node) {
     return nullptr;
 }
 
+void AddEnabledGraphics(const Node& n, std::vector<Graphic*>& out) {
+    for (auto* graphic : n.CachedComponents<Graphic>())
+        if (graphic->enabled()) out.push_back(graphic);
+}
+
 void CollectGraphics(Node& top, std::vector<Graphic*>& out) {
-    top.Walk([&](Node& n) {
-        for (auto* graphic : n.GetComponents<Graphic>())
-            if (graphic->enabled()) out.push_back(graphic);
-    }, false);
+    top.Walk([&](Node& n) { AddEnabledGraphics(n, out); }, false);
+}
+
+// The graphics of the active nodes from n down that lie under no canvas, in
+// tree order: a node with a canvas of its own takes its whole subtree along.
+void CollectOutsideCanvases(const Node& n, std::vector<Graphic*>& out) {
+    if (!n.activeSelf() || OwnCanvas(&n)) return;
+    AddEnabledGraphics(n, out);
+    for (const auto& child : n.children()) CollectOutsideCanvases(*child, out);
 }
 }  // namespace
 
@@ -105,17 +114,9 @@ std::vector<Canvas*> Canvas::AllInDrawOrder(const Scene& scene) {
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder(const Scene& scene) {
     std::vector<Graphic*> out;
     for (Canvas* canvas : AllInDrawOrder(scene)) CollectGraphics(*canvas->node(), out);
-    // Graphics outside every canvas. A walk visits parents before their
-    // children, so whether a node is inside a canvas follows from its parent's answer.
-    std::unordered_map<const Node*, bool> inside;
-    scene.Walk([&](Node& n) {
-        auto parent = n.parent() ? inside.find(n.parent()) : inside.end();
-        bool in = OwnCanvas(&n) || (parent != inside.end() ? parent->second : n.parent() && EnclosingCanvas(n.parent()));
-        inside[&n] = in;
-        if (in) return;
-        for (auto* graphic : n.GetComponents<Graphic>())
-            if (graphic->enabled()) out.push_back(graphic);
-    });
+    // Graphics outside every canvas.
+    for (const auto& root : scene.roots())
+        if (root->activeInHierarchy()) CollectOutsideCanvases(*root, out);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <set>
 
 namespace engine {
 
@@ -61,7 +62,10 @@ void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect area) {
 }
 }  // namespace
 
-DrawList::~DrawList() { ReleaseScaledCopies(); }
+DrawList::~DrawList() {
+    ReleaseScaledCopies();
+    ReleaseBackdrop();
+}
 
 uint64_t DrawList::NewSerial() {
     static std::atomic<uint64_t> next{1};
@@ -76,6 +80,8 @@ void DrawList::Clear(glm::ivec2 outputSize, SDL_Color clearColor) {
     batches_.clear();
     records_.clear();
     quads_ = 0;
+    backdropQuads_ = backdropBatches_ = 0;
+    newBatch_ = false;
     hash_ = kFnvOffset;
     Mix(&size_, sizeof size_);
     Mix(&clear_, sizeof clear_);
@@ -85,9 +91,12 @@ void DrawList::Mix(const void* bytes, size_t size) { hash_ = Fnv(hash_, bytes, s
 
 void DrawList::AddQuad(const std::shared_ptr<void>& keepAlive, SDL_Texture* texture, uint64_t serial,
                        const std::array<SDL_Vertex, 4>& quad, bool opaque) {
-    if (batches_.empty() || batches_.back().texture != texture) {
+    bool sameTexture = !batches_.empty() && batches_.back().texture == texture;
+    if (!sameTexture || newBatch_) {
         batches_.push_back({texture, serial, opaque, keepAlive, vertices_.size(), 0, indices_.size(), 0});
-        Mix(&serial, sizeof serial);
+        // Where the backdrop ends changes nothing drawn: the signature stays.
+        if (!sameTexture) Mix(&serial, sizeof serial);
+        newBatch_ = false;
     }
     records_.push_back({QuadHash(serial, quad), Bounds(quad)});
     Batch& batch = batches_.back();
@@ -101,20 +110,28 @@ void DrawList::AddQuad(const std::shared_ptr<void>& keepAlive, SDL_Texture* text
     Mix(quad.data(), sizeof quad);
 }
 
+void DrawList::EndBackdrop() {
+    backdropQuads_ = quads_;
+    backdropBatches_ = batches_.size();
+    newBatch_ = true;
+}
+
 void DrawList::Submit(SDL_Renderer* renderer) {
     ++submits_;
     damage_.clear();
     bool partial = partial_ && previousValid_ && previousSize_ == size_ && previousClear_.r == clear_.r &&
                    previousClear_.g == clear_.g && previousClear_.b == clear_.b && previousClear_.a == clear_.a;
+    const bool fromBackdrop = UpdateBackdrop(renderer, !partial);
+    backdropUsed_ = fromBackdrop;
     if (partial) {
         for (const SDL_Rect& area : ChangedAreas()) {
             SDL_RenderSetClipRect(renderer, &area);
-            DrawAll(renderer, &area);
+            DrawAll(renderer, &area, fromBackdrop);
             damage_.push_back(area);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
     } else {
-        DrawAll(renderer, nullptr);
+        DrawAll(renderer, nullptr, fromBackdrop);
         damage_.push_back({0, 0, size_.x, size_.y});
     }
     previous_ = records_;
@@ -168,19 +185,94 @@ std::vector<SDL_Rect> DrawList::ChangedAreas() const {
     return onScreen;
 }
 
-// Clears the area (or the whole target) and draws every quad that reaches into it.
-void DrawList::DrawAll(SDL_Renderer* renderer, const SDL_Rect* area) {
+// Starts the area (or the whole target) as the cleared target, or as the
+// backdrop's image, and draws every quad above that reaches into it.
+void DrawList::DrawAll(SDL_Renderer* renderer, const SDL_Rect* area, bool fromBackdrop) {
+    if (fromBackdrop) {
+        SDL_RenderCopy(renderer, backdrop_, area, area);
+        DrawBatches(renderer, backdropBatches_, batches_.size(), area);
+        return;
+    }
+    FillClear(renderer, area);
+    DrawBatches(renderer, 0, batches_.size(), area);
+}
+
+void DrawList::FillClear(SDL_Renderer* renderer, const SDL_Rect* area) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, clear_.r, clear_.g, clear_.b, clear_.a);
     if (area) SDL_RenderFillRect(renderer, area);
     else SDL_RenderClear(renderer);
+}
+
+void DrawList::DrawBatches(SDL_Renderer* renderer, size_t first, size_t end, const SDL_Rect* area) {
     // Flat quads use the draw blend mode; textured ones their texture's.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    for (const Batch& b : batches_) {
+    for (size_t i = first; i < end; ++i) {
+        const Batch& b = batches_[i];
         if (preferRectangles_ || area) SubmitBatch(renderer, b, area);
         else SDL_RenderGeometry(renderer, b.texture, vertices_.data() + b.firstVertex, int(b.vertexCount),
                                 indices_.data() + b.firstIndex, int(b.indexCount));
     }
+}
+
+// What the backdrop draws: its quads, the target's size and clear colour.
+uint64_t DrawList::BackdropHash() const {
+    if (backdropQuads_ == 0) return 0;
+    uint64_t hash = Fnv(Fnv(kFnvOffset, &size_, sizeof size_), &clear_, sizeof clear_);
+    for (size_t i = 0; i < backdropQuads_; ++i) hash = Fnv(hash, &records_[i].hash, sizeof records_[i].hash);
+    return hash | 1;  // never 0, which means no backdrop
+}
+
+// Whether this frame's backdrop can be copied from its image, drawing the
+// image first where it is missing or out of date. A backdrop that changed
+// since the last frame (a fade, a window being resized) is drawn as it
+// comes until it settles: redrawing the image every frame would cost more.
+// The very first image is drawn at once when the whole target is drawn
+// anyway (the first frame), so that no later frame has to.
+bool DrawList::UpdateBackdrop(SDL_Renderer* renderer, bool whole) {
+    const uint64_t hash = BackdropHash(), lastSeen = backdropLastSeen_;
+    backdropLastSeen_ = hash;
+    if (!partial_ || hash == 0 || size_.x <= 0 || size_.y <= 0) return false;
+    if (backdropOwner_ != renderer) {
+        ReleaseBackdrop();
+        backdropOwner_ = renderer;
+    }
+    if (backdrop_ && backdropDrawn_ == hash) return true;
+    if (hash != lastSeen && !(whole && !backdrop_)) return false;
+    glm::ivec2 made{0};
+    if (backdrop_) SDL_QueryTexture(backdrop_, nullptr, nullptr, &made.x, &made.y);
+    if (made != size_) {
+        ReleaseBackdrop();
+        // In the target's own pixel format the image is blended as the target
+        // would be (the software renderer rounds differently per format) and
+        // copied out as plain rows.
+        SDL_Window* window = SDL_RenderGetWindow(renderer);
+        Uint32 format = window ? SDL_GetWindowPixelFormat(window) : targetFormat_;
+        if (format == SDL_PIXELFORMAT_UNKNOWN) return false;
+        backdrop_ = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, size_.x, size_.y);
+        if (!backdrop_) return false;
+        SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, backdrop_) != 0) {
+        ReleaseBackdrop();
+        return false;
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    // Drawn once: the art it scales is not worth a scaled copy of its own.
+    drawingBackdrop_ = true;
+    FillClear(renderer, nullptr);
+    DrawBatches(renderer, 0, backdropBatches_, nullptr);
+    drawingBackdrop_ = false;
+    SDL_SetRenderTarget(renderer, target);
+    backdropDrawn_ = hash;
+    return true;
+}
+
+void DrawList::ReleaseBackdrop() {
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+    backdropDrawn_ = 0;
 }
 
 // Upright quads as rectangles (where the renderer prefers them), runs of the
@@ -214,19 +306,31 @@ void DrawList::ReleaseScaledCopies() {
     scaled_.clear();
 }
 
-void DrawList::DropStaleScaledCopies() {
-    std::erase_if(scaled_, [this](auto& entry) {
-        if (submits_ - entry.second.lastUsed <= kScaledCopyFrames) return false;
+void DrawList::DropScaledCopiesWhere(const std::function<bool(const ScaledKey&, const ScaledCopy&)>& drop) {
+    std::erase_if(scaled_, [&](auto& entry) {
+        if (!drop(entry.first, entry.second)) return false;
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
         return true;
     });
+}
+
+void DrawList::DropStaleScaledCopies() {
+    DropScaledCopiesWhere([this](const ScaledKey&, const ScaledCopy& copy) {
+        return submits_ - copy.lastUsed > kScaledCopyFrames;
+    });
+}
+
+void DrawList::ReleaseScaledCopiesOffScreen() {
+    std::set<uint64_t> shown;
+    for (const Batch& b : batches_) shown.insert(b.serial);
+    DropScaledCopiesWhere([&](const ScaledKey& key, const ScaledCopy&) { return !shown.contains(key.serial); });
 }
 
 // A copy of the source pixels at the drawn size, made the second frame in a
 // row they are drawn at it (a card turning over changes size every frame:
 // those are drawn scaled, as they come).
 SDL_Texture* DrawList::Scaled(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& src, int w, int h) {
-    if (w <= 0 || h <= 0 || (w == src.w && h == src.h)) return nullptr;
+    if (w <= 0 || h <= 0 || (w == src.w && h == src.h) || drawingBackdrop_) return nullptr;
     if (scaledOwner_ != renderer) {
         ReleaseScaledCopies();
         scaledOwner_ = renderer;

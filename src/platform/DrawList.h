@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,7 +20,9 @@ namespace engine {
 // On a target that keeps its pixels between frames (partial redraw on), it
 // compares each quad with the frame drawn before and draws only the areas
 // where something changed: a clock tick redraws its label, a dragged card
-// the strip it crossed.
+// the strip it crossed. The quads at the bottom that make the backdrop (the
+// table) are then drawn once into an image of the target's size, and a
+// changed area starts as a copy from it instead of drawing them again.
 class DrawList {
 public:
     DrawList() = default;
@@ -35,6 +38,10 @@ public:
     // opaque texture (no pixel see-through) is copied without blending where it is drawn untinted.
     void AddQuad(const std::shared_ptr<void>& keepAlive, SDL_Texture* texture, uint64_t serial,
                  const std::array<SDL_Vertex, 4>& quad, bool opaque = false);
+    // The quads added so far are the backdrop: they seldom change. With
+    // partial redraw on, they are kept drawn in an image of the target's size
+    // once they stay the same for two frames in a row.
+    void EndBackdrop();
     // Draws the quads (all of them, or with partial redraw on, those in the
     // areas that changed since the last Submit); does not present.
     void Submit(SDL_Renderer* renderer);
@@ -46,7 +53,16 @@ public:
     const std::vector<SDL_Rect>& damage() const { return damage_; }
     // Destroys the scaled copies of textures (before the SDL renderer goes).
     void ReleaseScaledCopies();
+    // Destroys those of textures this frame does not show (before Clear).
+    void ReleaseScaledCopiesOffScreen();
     size_t scaledCopyCount() const { return scaled_.size(); }
+    // Destroys the backdrop's image (before the SDL renderer goes).
+    void ReleaseBackdrop();
+    // The pixel format of a target that is not a window (a surface in
+    // memory); the backdrop's image is kept only in the target's format.
+    void SetTargetFormat(Uint32 format) { targetFormat_ = format; }
+    // The last Submit copied the backdrop from its image.
+    bool drewBackdropFromImage() const { return backdropUsed_; }
     // SDL's software renderer fills and copies rectangles several times
     // faster than it rasterises triangles, and filters only copies: on it,
     // upright quads are drawn as rectangles.
@@ -87,13 +103,18 @@ private:
     };
     void Mix(const void* bytes, size_t size);
     std::vector<SDL_Rect> ChangedAreas() const;
-    void DrawAll(SDL_Renderer* renderer, const SDL_Rect* area);
+    void DrawAll(SDL_Renderer* renderer, const SDL_Rect* area, bool fromBackdrop);
+    void DrawBatches(SDL_Renderer* renderer, size_t first, size_t end, const SDL_Rect* area);
+    void FillClear(SDL_Renderer* renderer, const SDL_Rect* area);
+    uint64_t BackdropHash() const;
+    bool UpdateBackdrop(SDL_Renderer* renderer, bool whole);
     void SubmitBatch(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect* area);
     bool DrawAsRectangle(SDL_Renderer* renderer, const Batch& batch, const SDL_Vertex* quad, glm::ivec2 textureSize);
     void CopyRect(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src, const SDL_FRect& dst, int flip,
                   SDL_Color c);
     SDL_Texture* Scaled(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src, int w, int h);
     void DropStaleScaledCopies();
+    void DropScaledCopiesWhere(const std::function<bool(const ScaledKey&, const ScaledCopy&)>& drop);
 
     glm::ivec2 size_{0};
     SDL_Color clear_{0, 0, 0, 255};
@@ -111,6 +132,17 @@ private:
     bool previousValid_ = false;
     bool partial_ = false;
     std::vector<SDL_Rect> damage_;
+
+    size_t backdropQuads_ = 0;    // quads below the end of the backdrop
+    size_t backdropBatches_ = 0;  // batches they make
+    bool newBatch_ = false;       // the next quad starts a batch of its own
+    SDL_Texture* backdrop_ = nullptr;  // the backdrop drawn, target-sized
+    SDL_Renderer* backdropOwner_ = nullptr;
+    uint64_t backdropDrawn_ = 0;     // BackdropHash of what backdrop_ holds
+    uint64_t backdropLastSeen_ = 0;  // BackdropHash of the last Submit
+    bool backdropUsed_ = false;
+    bool drawingBackdrop_ = false;
+    Uint32 targetFormat_ = SDL_PIXELFORMAT_UNKNOWN;
 
     std::map<ScaledKey, ScaledCopy> scaled_;
     SDL_Renderer* scaledOwner_ = nullptr;

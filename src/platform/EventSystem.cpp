@@ -35,8 +35,9 @@ bool QuadHolds(const Node& node, glm::vec2 point) {
 }
 
 bool Hittable(const Graphic& graphic, glm::vec2 point) {
-    return graphic.raycastTarget && graphic.isActiveAndEnabled() &&
-           GroupFader::EffectiveBlocksRaycasts(graphic.node()) && QuadHolds(*graphic.node(), point);
+    // The faders above are looked up only for the few graphics under the point.
+    return graphic.raycastTarget && graphic.isActiveAndEnabled() && QuadHolds(*graphic.node(), point) &&
+           GroupFader::EffectiveBlocksRaycasts(graphic.node());
 }
 
 // The nearest node at or above from with an active, enabled component implementing I.
@@ -77,8 +78,10 @@ void EventSystem::Install(FrameLoop& loop) {
 
 void EventSystem::Process() {
     for (const PointerEvent& event : Input::BeginFrame()) Handle(event);
-    // Panels open and close under a resting mouse: look again every frame.
-    if (hovering_ && !pressed_) hitNode_ = Raycast(data_.position);
+    // Panels open and close under a resting mouse: look again every frame
+    // that shows, not in the frames that replay slept time with the input
+    // held back (no pointer moved then; they are not drawn).
+    if (hovering_ && !pressed_ && !Input::heldBack()) hitNode_ = Raycast(data_.position);
 }
 
 bool EventSystem::IsPointerOver(const Node* node) const {

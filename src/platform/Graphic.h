@@ -14,6 +14,11 @@ public:
     // hover, pressed or disabled state, leaving color to the game.
     glm::vec4 tint{1, 1, 1, 1};
     bool raycastTarget = true;
+    // Part of the backdrop: the graphics at the very bottom of the drawing
+    // order that seldom change (the table under the cards). The renderer may
+    // keep them drawn in an image; only an unbroken run from the first
+    // graphic drawn counts.
+    bool backdrop = false;
 
     // Bumped by anything that changes how the graphic looks, so the shell
     // can tell whether a redraw is needed.

@@ -18,7 +18,7 @@ namespace {
 template <class F>
 void ForEachFader(const Node* node, F&& visit) {
     for (const Node* n = node; n; n = n->parent())
-        for (auto* fader : n->GetComponents<GroupFader>())
+        for (auto* fader : n->CachedComponents<GroupFader>())
             if (fader->enabled()) visit(*fader);
 }
 }  // namespace

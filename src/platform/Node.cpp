@@ -38,6 +38,7 @@ Node::Node(std::string name) : name_(std::move(name)) {}
 Node::~Node() {
     // Children first, so nothing below reads a half-destroyed parent.
     children_.clear();
+    typedLists_.clear();
     components_.clear();
 }
 
@@ -359,6 +360,7 @@ void Node::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->node_ = this;
     components_.push_back(std::move(component));
+    typedLists_.clear();
     if (scene_ && activeInHierarchy()) {
         scene_->Register(raw);
         raw->awoken_ = true;

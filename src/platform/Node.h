@@ -137,6 +137,12 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // GetComponents' answer kept per type until a component is added: the
+    // renderer and the hit test ask every node for its graphics, canvases and
+    // faders every frame, and each dynamic_cast compares type names. The list
+    // is good until the next component is added to this node.
+    template <class T>
+    const std::vector<T*>& CachedComponents() const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -178,6 +184,17 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct TypedList {
+        virtual ~TypedList() = default;
+    };
+    template <class T>
+    struct TypedListOf : TypedList {
+        std::vector<T*> items;
+    };
+    // One address per type, the key of its list.
+    template <class T>
+    static inline const char typeKey_ = 0;
+    mutable std::vector<std::pair<const void*, std::unique_ptr<TypedList>>> typedLists_;
 
     glm::vec2 anchoredPosition_{0};
     float localZ_ = 0;
@@ -221,6 +238,18 @@ std::vector<T*> Node::GetComponents() const {
     for (const auto& c : components_)
         if (auto t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
+}
+
+template <class T>
+const std::vector<T*>& Node::CachedComponents() const {
+    const void* key = &typeKey_<T>;
+    for (const auto& [k, list] : typedLists_)
+        if (k == key) return static_cast<const TypedListOf<T>&>(*list).items;
+    auto list = std::make_unique<TypedListOf<T>>();
+    list->items = GetComponents<T>();
+    const std::vector<T*>& items = list->items;
+    typedLists_.emplace_back(key, std::move(list));
+    return items;
 }
 
 template <class T>

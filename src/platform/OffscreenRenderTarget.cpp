@@ -1,22 +1,20 @@
 #include "platform/OffscreenRenderTarget.h"
 
-#include <cstring>
-
 #include <SDL_image.h>
 
 #include "platform/Log.h"
 
 namespace engine {
 
-OffscreenRenderTarget::OffscreenRenderTarget(int width, int height) : width_(width), height_(height) {
-    if (width > 0 && height > 0)
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+OffscreenRenderTarget::OffscreenRenderTarget(int width, int height, Uint32 format) : width_(width), height_(height) {
+    if (width > 0 && height > 0) surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
     if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdl_) {
         Log::Warning(kCreateFailedLine);
         return;
     }
     renderer_ = std::make_unique<Renderer>(sdl_);
+    renderer_->SetTargetFormat(surface_->format->format);
 }
 
 OffscreenRenderTarget::~OffscreenRenderTarget() {
@@ -39,10 +37,8 @@ ImageData OffscreenRenderTarget::Pixels() const {
     image.height = height_;
     image.rgba.resize(size_t(width_) * size_t(height_) * 4);
     SDL_LockSurface(surface_);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&image.rgba[size_t(y) * size_t(width_) * 4],
-                    static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch),
-                    size_t(width_) * 4);
+    SDL_ConvertPixels(width_, height_, surface_->format->format, surface_->pixels, surface_->pitch,
+                      SDL_PIXELFORMAT_RGBA32, image.rgba.data(), width_ * 4);
     SDL_UnlockSurface(surface_);
     return image;
 }

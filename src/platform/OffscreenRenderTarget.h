@@ -16,7 +16,9 @@ class Scene;
 // rendering tests use it.
 class OffscreenRenderTarget {
 public:
-    OffscreenRenderTarget(int width, int height);
+    // The surface's pixel format may be a window's (usually XRGB8888), to
+    // draw as a window would be drawn.
+    OffscreenRenderTarget(int width, int height, Uint32 format = SDL_PIXELFORMAT_RGBA32);
     ~OffscreenRenderTarget();
     OffscreenRenderTarget(const OffscreenRenderTarget&) = delete;
     OffscreenRenderTarget& operator=(const OffscreenRenderTarget&) = delete;
@@ -30,7 +32,7 @@ public:
 
     // Draws the scene whether or not it changed since the last call.
     void Render(const Scene& scene);
-    // What was drawn, top row first.
+    // What was drawn, top row first, as RGBA.
     ImageData Pixels() const;
     // Writes what was drawn as a PNG file; false (and a log line) on failure.
     bool SavePng(const std::string& path) const;

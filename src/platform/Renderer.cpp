@@ -64,7 +64,7 @@ bool IsOpaque(const ImageData& image) {
 // alpha times every enabled fader's from node upwards, in that order.
 float AlphaAbove(float alpha, const Node* node) {
     for (; node; node = node->parent())
-        for (auto* fader : node->GetComponents<GroupFader>())
+        for (auto* fader : node->CachedComponents<GroupFader>())
             if (fader->enabled()) alpha *= fader->alpha();
     return alpha;
 }
@@ -103,7 +103,8 @@ Renderer::Renderer(SDL_Renderer* renderer)
     : sdl_(renderer), id_(DrawList::NewSerial()), alive_(std::make_shared<bool>(true)),
       text_(std::make_unique<TextCache>(renderer)) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0) list_.SetPreferRectangles(info.flags & SDL_RENDERER_SOFTWARE);
+    if (SDL_GetRendererInfo(renderer, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    list_.SetPreferRectangles(software_);
 }
 
 Renderer::~Renderer() {
@@ -113,6 +114,7 @@ Renderer::~Renderer() {
     }
     list_.Clear({0, 0}, clear_);
     list_.ReleaseScaledCopies();
+    list_.ReleaseBackdrop();
     text_.reset();
     for (auto& weak : uploads_)
         if (auto up = weak.lock()) {
@@ -135,7 +137,12 @@ bool Renderer::Prepare(const Scene& scene) {
     output_ = OutputSize();
     list_.Clear(output_, clear_);
     groupAlpha_.clear();
+    bool inBackdrop = true;
     for (Graphic* graphic : Canvas::GraphicsInDrawOrder(scene)) {
+        if (inBackdrop && !graphic->backdrop) {
+            list_.EndBackdrop();
+            inBackdrop = false;
+        }
         const Node& node = *graphic->node();
         SDL_Color color = Tint(graphic->color * graphic->tint, GroupAlpha(&node));
         if (color.a == 0) continue;
@@ -155,7 +162,7 @@ float Renderer::GroupAlpha(const Node* node) {
     if (!node) return 1.0f;
     if (auto it = groupAlpha_.find(node); it != groupAlpha_.end()) return it->second;
     float own = 1.0f;
-    for (auto* fader : node->GetComponents<GroupFader>())
+    for (auto* fader : node->CachedComponents<GroupFader>())
         if (fader->enabled()) own *= fader->alpha();
     float alpha = own == 1.0f ? GroupAlpha(node->parent()) : AlphaAbove(own, node->parent());
     groupAlpha_.emplace(node, alpha);
@@ -305,10 +312,14 @@ std::shared_ptr<Renderer::Uploaded> Renderer::Upload(Texture& texture) {
     if (const ImageData* image = texture.image()) {
         bool sane = image->width > 0 && image->height > 0 &&
                     image->rgba.size() == size_t(image->width) * size_t(image->height) * 4;
-        up->texture = sane ? SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        const Uint32 format = UploadFormat();
+        const bool converted = format != SDL_PIXELFORMAT_RGBA32;
+        up->texture = sane ? SDL_CreateTexture(sdl_, format,
+                                               converted ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                                                image->width, image->height)
                            : nullptr;
-        if (up->texture) SDL_UpdateTexture(up->texture, nullptr, image->rgba.data(), image->width * 4);
+        if (up->texture && !converted) SDL_UpdateTexture(up->texture, nullptr, image->rgba.data(), image->width * 4);
+        if (up->texture && converted) Convert(*image, up->texture, format);
         up->opaque = sane && IsOpaque(*image);
     } else if (!texture.path().empty()) {
         up->texture = IMG_LoadTexture(sdl_, texture.path().c_str());
@@ -331,11 +342,36 @@ std::shared_ptr<Renderer::Uploaded> Renderer::Upload(Texture& texture) {
     return up;
 }
 
+// On SDL's software renderer, art blended onto a target with the same order
+// of colour channels takes a fast path, several times quicker than the
+// general one (a window is usually XRGB, the pixels come as RGBA).
+Uint32 Renderer::UploadFormat() const {
+    if (!software_) return SDL_PIXELFORMAT_RGBA32;
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    const Uint32 target = window ? SDL_GetWindowPixelFormat(window) : targetFormat_;
+    if (target == SDL_PIXELFORMAT_RGB888 || target == SDL_PIXELFORMAT_ARGB8888) return SDL_PIXELFORMAT_ARGB8888;
+    return SDL_PIXELFORMAT_RGBA32;
+}
+
+// The RGBA pixels written straight into the texture in its own format.
+void Renderer::Convert(const ImageData& image, SDL_Texture* texture, Uint32 format) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4, format,
+                      pixels, pitch);
+    SDL_UnlockTexture(texture);
+}
+
 void Renderer::ReleaseUnused() {
+    // What the last frame showed is kept: the scaled copies of the art on
+    // screen and the backdrop's image (pixels, no texture). A new deal asks
+    // for this: dropping them redrew the whole window and scaled every card
+    // again. Whatever was released changes the next frame's quads, so the
+    // areas it covered are drawn again.
+    list_.ReleaseScaledCopiesOffScreen();
     // The frame built last may hold the only references; it is rebuilt before the next draw.
     list_.Clear(output_, clear_);
-    list_.ReleaseScaledCopies();
-    list_.Invalidate();
     submittedAny_ = false;
     needsRedraw_ = true;
     text_->Clear();

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Image;
+struct ImageData;
 class Node;
 class Scene;
 class Sprite;
@@ -48,11 +49,17 @@ public:
     // On a target that keeps its pixels (a software window surface, a
     // surface in memory), Submit draws only the areas that changed.
     void SetPartialRedraw(bool partial) { list_.SetPartialRedraw(partial); }
+    // The pixel format of a target in memory (a window's is known).
+    void SetTargetFormat(Uint32 format) {
+        targetFormat_ = format;
+        list_.SetTargetFormat(format);
+    }
     // The target lost its pixels (exposed, resized): the next Submit draws everything.
     void Invalidate() { list_.Invalidate(); }
     // The target areas the last Submit drew.
     const std::vector<SDL_Rect>& damage() const { return list_.damage(); }
-    // Drops cached labels and textures nobody else uses; the next frame is redrawn.
+    // Drops cached labels and textures nobody else uses; the next frame is
+    // drawn again where they were.
     void ReleaseUnused();
     // Makes Resources::UnloadUnusedAssets call ReleaseUnused on this renderer.
     void InstallUnloadHook();
@@ -77,6 +84,8 @@ private:
                  bool opaque = false);
     std::shared_ptr<Uploaded> Resolve(Texture& texture);
     std::shared_ptr<Uploaded> Upload(Texture& texture);
+    Uint32 UploadFormat() const;
+    static void Convert(const ImageData& image, SDL_Texture* texture, Uint32 format);
     SDL_FPoint ToTarget(glm::vec3 world) const;
     float GroupAlpha(const Node* node);
 
@@ -90,6 +99,8 @@ private:
     std::unordered_map<const Node*, float> groupAlpha_;  // this frame's group alpha by node
     glm::ivec2 output_{0};
     SDL_Color clear_{0, 0, 0, 255};
+    bool software_ = false;
+    Uint32 targetFormat_ = SDL_PIXELFORMAT_UNKNOWN;
     bool needsRedraw_ = true;
     bool submittedAny_ = false;
     uint64_t submitted_ = 0;

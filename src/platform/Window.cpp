@@ -57,7 +57,11 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(w->sdl_, &info);
-    w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // SDL's software renderer may report vsync, but the window's surface is
+    // sent with SDL_UpdateWindowSurfaceRects, which never waits for a
+    // refresh: the loop must pace those frames itself (unpaced, an animation
+    // drew a couple of thousand frames a second).
+    w->vsync_ = !w->softwareSurface_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     w->renderer_ = std::make_unique<Renderer>(w->sdl_);
     w->renderer_->SetPartialRedraw(w->softwareSurface_);
     w->UpdateScreenSize();

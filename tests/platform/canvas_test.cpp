@@ -151,4 +151,14 @@ TEST_F(CanvasTest, DrawOrderIsBySortOrderThenTreeOrder) {
     Image* inBack = back->node()->AddComponent<Image>();
     EXPECT_EQ(Canvas::GraphicsInDrawOrder(scene), (std::vector<Graphic*>{inBack, inNested, inFirst, loose}))
         << "a nested canvas draws inside its parent's tree; graphics under no canvas come last";
+
+    // Components added to nodes already asked count from then on.
+    Image* looseToo = root->AddComponent<Image>();
+    Node* late = root->CreateChild("Late");
+    Image* inLate = late->AddComponent<Image>();
+    EXPECT_EQ(Canvas::GraphicsInDrawOrder(scene),
+              (std::vector<Graphic*>{inBack, inNested, inFirst, loose, looseToo, inLate}));
+    late->AddComponent<Canvas>()->sortOrder = -5;
+    EXPECT_EQ(Canvas::GraphicsInDrawOrder(scene),
+              (std::vector<Graphic*>{inLate, inBack, inNested, inFirst, loose, looseToo}));
 }

@@ -275,6 +275,33 @@ TEST_F(EventSystemTest, EventsWaitForTheNextFrameAndATapFitsInOne) {
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(10, 10));
 }
 
+TEST_F(EventSystemTest, ARestingMouseIsOverWhatOpensOrClosesUnderItFromTheNextFrameThatShows) {
+    Node* table = AddBox(root, "Table", {400, 400}, {200, 200});
+    Node* panel = AddBox(root, "Panel", {100, 100}, {200, 200});
+    panel->SetActive(false);
+    Input::Push({PointerEvent::Kind::Move, {200, 200}, 0, true});
+    Step();
+    EXPECT_TRUE(events.IsPointerOver(table));
+
+    panel->SetActive(true);
+    {
+        // A frame replaying slept time, before the input that woke the loop:
+        // no pointer moved then, and it is not drawn.
+        Input::SetHeldBack(true);
+        Step();
+        Input::SetHeldBack(false);
+    }
+    EXPECT_FALSE(events.IsPointerOver(panel));
+    Step();
+    EXPECT_TRUE(events.IsPointerOver(panel));
+    EXPECT_FALSE(events.IsPointerOver(table)) << "the panel covers it";
+
+    panel->SetActive(false);
+    Step();
+    EXPECT_FALSE(events.IsPointerOver(panel));
+    EXPECT_TRUE(events.IsPointerOver(table));
+}
+
 TEST_F(EventSystemTest, OnlyTheFirstTouchCountsWithoutMultiTouch) {
     AddRecorder(AddBox(root, "Card", {100, 100}, {200, 200}));
     SimulatedPointer second(1);

@@ -29,18 +29,34 @@ std::shared_ptr<Texture> Stripes(int w, int h, uint8_t shade) {
     return Texture::FromImage(std::move(image));
 }
 
-// A table of overlapping cards drawn smaller than their art, a label and a
-// background, drawn frame after frame with partial redraw into one surface,
-// and for each frame drawn whole into another: the pictures must be the same.
-class PartialRedrawTest : public ::testing::Test {
-protected:
-    PartialRedrawTest() {
+// A table of overlapping cards drawn smaller than their art, a label, a
+// dimmer over it all and a backdrop (a tiled background and a stretched
+// see-through vignette, as the game's table).
+struct Table {
+    Scene scene;
+    Node* root = nullptr;
+    std::vector<Node*> cards;
+    Text* clock = nullptr;
+    Image* background = nullptr;
+    Image* vignette = nullptr;
+    Node* dimmer = nullptr;
+
+    Table() {
         auto canvasNode = std::make_unique<Node>("GameCanvas");
         canvasNode->AddComponent<Canvas>()->FitScreen(540, 960);
         root = scene.AddRoot(std::move(canvasNode));
         Node* bg = root->CreateChild("Background");
         bg->StretchToParent();
-        bg->AddComponent<Image>()->color = {0.1f, 0.45f, 0.2f, 1};
+        background = bg->AddComponent<Image>();
+        background->SetSprite(Sprite::Whole(Stripes(200, 150, 7)));
+        background->type = Image::Type::Tiled;
+        background->backdrop = true;
+        Node* edges = root->CreateChild("Vignette");
+        edges->StretchToParent();
+        vignette = edges->AddComponent<Image>();
+        vignette->SetSprite(Sprite::Whole(Stripes(64, 64, 50)));
+        vignette->color = {0, 0, 0, 0.4f};
+        vignette->backdrop = true;
         for (int i = 0; i < 12; ++i) {
             Node* card = root->CreateChild("Card" + std::to_string(i));
             card->SetSizeDelta({140, 196});
@@ -54,15 +70,30 @@ protected:
         clock = label->AddComponent<Text>();
         clock->SetText("Time: 00:00");
         clock->fontSize = 40;
-        partial.renderer()->SetPartialRedraw(true);
+        dimmer = root->CreateChild("Dimmer");
+        dimmer->StretchToParent();
+        dimmer->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
+        dimmer->SetActive(false);
     }
+};
 
-    // Draws the scene both ways and compares; the whole picture is drawn
-    // twice so that it uses the scaled copies the partial one has made.
+// The table drawn frame after frame with partial redraw into one surface,
+// and a second copy of it, changed alike, drawn whole into another for each
+// frame: the pictures must be the same. (Each target draws its own copy: a
+// texture keeps the upload of the renderer that drew it last, so one table
+// drawn by both would be uploaded again every frame and redrawn whole.)
+// In the surface's own format (RGBA) and in a window's (XRGB), where the
+// art is uploaded and the backdrop kept in the window's order of channels.
+class PartialRedrawTest : public ::testing::TestWithParam<Uint32> {
+protected:
+    PartialRedrawTest() { partial.renderer()->SetPartialRedraw(true); }
+
+    // Draws the two tables and compares; the whole picture is drawn twice
+    // so that it uses the scaled copies the partial one has made.
     ::testing::AssertionResult SameAsWholeRedraw(const std::string& step) {
-        partial.Render(scene);
-        whole.Render(scene);
-        whole.Render(scene);
+        partial.Render(table.scene);
+        whole.Render(twin.scene);
+        whole.Render(twin.scene);
         ImageData a = partial.Pixels(), b = whole.Pixels();
         for (size_t i = 0; i < a.rgba.size(); ++i)
             if (a.rgba[i] != b.rgba[i]) {
@@ -79,60 +110,81 @@ protected:
         return sum;
     }
 
-    Scene scene;
-    Node* root = nullptr;
-    std::vector<Node*> cards;
-    Text* clock = nullptr;
-    OffscreenRenderTarget partial{540, 960};
-    OffscreenRenderTarget whole{540, 960};
+    Table table, twin;
+    OffscreenRenderTarget partial{540, 960, GetParam()};
+    OffscreenRenderTarget whole{540, 960, GetParam()};
 };
 
-TEST_F(PartialRedrawTest, EveryKindOfChangeDrawsThePictureAWholeRedrawWould) {
+INSTANTIATE_TEST_SUITE_P(TargetFormats, PartialRedrawTest,
+                         ::testing::Values(Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_RGB888)),
+                         [](const ::testing::TestParamInfo<Uint32>& info) {
+                             return info.param == SDL_PIXELFORMAT_RGB888 ? std::string("Xrgb") : std::string("Rgba");
+                         });
+
+TEST_P(PartialRedrawTest, EveryKindOfChangeDrawsThePictureAWholeRedrawWould) {
     struct Step {
         const char* what;
-        std::function<void()> change;
+        std::function<void(Table&)> change;
+        bool partly = true;  // drawn in part: anything else would not test partial redraw
     };
     const std::vector<Step> steps = {
-        {"first frame", [] {}},
-        {"nothing changed", [] {}},
-        {"the label changes", [&] { clock->SetText("Time: 00:01"); }},
-        {"a card moves over others", [&] { cards[3]->SetAnchoredPosition({-120, 250}); }},
-        {"it moves again", [&] { cards[3]->SetAnchoredPosition({-100, 230}); }},
-        {"a card is raised to the top", [&] { cards[0]->SetSiblingIndex(int(root->childCount()) - 1); }},
-        {"a card turns about y", [&] { cards[7]->SetLocalEulerAngles({0, 50, 0}); }},
-        {"a card turns in the plane", [&] { cards[8]->SetLocalEulerAngles({0, 0, 20}); }},
-        {"a card is hidden", [&] { cards[5]->SetActive(false); }},
-        {"it shows again elsewhere", [&] {
-             cards[5]->SetActive(true);
-             cards[5]->SetAnchoredPosition({200, -300});
+        {"first frame", [](Table&) {}, false},
+        {"nothing changed", [](Table&) {}},
+        {"the label changes", [](Table& t) { t.clock->SetText("Time: 00:01"); }},
+        {"a card moves over others", [](Table& t) { t.cards[3]->SetAnchoredPosition({-120, 250}); }},
+        {"it moves again", [](Table& t) { t.cards[3]->SetAnchoredPosition({-100, 230}); }},
+        {"a card is raised to the top", [](Table& t) { t.cards[0]->SetSiblingIndex(int(t.root->childCount()) - 1); }},
+        {"a card turns about y", [](Table& t) { t.cards[7]->SetLocalEulerAngles({0, 50, 0}); }},
+        {"a card turns in the plane", [](Table& t) { t.cards[8]->SetLocalEulerAngles({0, 0, 20}); }},
+        {"a card is hidden", [](Table& t) { t.cards[5]->SetActive(false); }},
+        {"it shows again elsewhere", [](Table& t) {
+             t.cards[5]->SetActive(true);
+             t.cards[5]->SetAnchoredPosition({200, -300});
          }},
-        {"a card is tinted", [&] { cards[9]->GetComponent<Image>()->color = {1, 0.5f, 0.5f, 0.6f}; }},
-        {"a card is added", [&] {
-             Node* card = root->CreateChild("Extra");
+        {"a card is tinted", [](Table& t) { t.cards[9]->GetComponent<Image>()->color = {1, 0.5f, 0.5f, 0.6f}; }},
+        {"a card is added", [](Table& t) {
+             Node* card = t.root->CreateChild("Extra");
              card->SetSizeDelta({140, 196});
              card->SetAnchoredPosition({0, 0});
              card->AddComponent<Image>()->SetSprite(Sprite::Whole(Stripes(256, 360, 99)));
          }},
-        {"two far apart change together", [&] {
-             clock->SetText("Time: 00:02");
-             cards[11]->SetAnchoredPosition({300, -700});
+        {"two far apart change together", [](Table& t) {
+             t.clock->SetText("Time: 00:02");
+             t.cards[11]->SetAnchoredPosition({300, -700});
          }},
-        {"a card leaves the screen", [&] { cards[10]->SetAnchoredPosition({900, 0}); }},
+        {"a card leaves the screen", [](Table& t) { t.cards[10]->SetAnchoredPosition({900, 0}); }},
+        {"the background changes", [](Table& t) { t.background->SetSprite(Sprite::Whole(Stripes(180, 120, 200))); },
+         false},
+        {"a card moves once it settled", [](Table& t) { t.cards[1]->SetAnchoredPosition({-300, 100}); }},
+        {"the vignette fades", [](Table& t) { t.vignette->color.a = 0.3f; }, false},
+        {"it fades on", [](Table& t) { t.vignette->color.a = 0.2f; }, false},
+        {"the label changes over the faded table", [](Table& t) { t.clock->SetText("Time: 00:03"); }},
+        {"a dimmer covers the table", [](Table& t) { t.dimmer->SetActive(true); }, false},
+        {"a card moves under the dimmer", [](Table& t) { t.cards[4]->SetAnchoredPosition({-50, -50}); }},
+        {"the dimmer goes", [](Table& t) { t.dimmer->SetActive(false); }, false},
+        {"the background goes plain", [](Table& t) { t.background->SetSprite(nullptr); }, false},
+        {"a card moves over the plain table", [](Table& t) { t.cards[4]->SetAnchoredPosition({50, 50}); }},
     };
     for (const Step& step : steps) {
-        step.change();
+        step.change(table);
+        step.change(twin);
         EXPECT_TRUE(SameAsWholeRedraw(step.what));
+        if (step.partly) {
+            EXPECT_LT(DamagedPixels(), 540L * 960L / 2) << step.what;
+        }
     }
 }
 
-TEST_F(PartialRedrawTest, OnlyTheChangedAreaIsDrawn) {
+TEST_P(PartialRedrawTest, OnlyTheChangedAreaIsDrawn) {
+    Scene& scene = table.scene;
+    std::vector<Node*>& cards = table.cards;
     partial.Render(scene);
     EXPECT_EQ(DamagedPixels(), 540L * 960L) << "the first frame is drawn whole";
 
     partial.Render(scene);
     EXPECT_EQ(DamagedPixels(), 0) << "an unchanged frame draws nothing";
 
-    clock->SetText("Time: 00:01");
+    table.clock->SetText("Time: 00:01");
     partial.Render(scene);
     // The label's own rectangle is 200 × 40 pixels; a little is allowed for rounding.
     EXPECT_GT(DamagedPixels(), 0);
@@ -145,10 +197,52 @@ TEST_F(PartialRedrawTest, OnlyTheChangedAreaIsDrawn) {
     EXPECT_LT(DamagedPixels(), 85L * 105L);
 }
 
-TEST_F(PartialRedrawTest, AnInvalidatedTargetIsDrawnWhole) {
-    partial.Render(scene);
+TEST_P(PartialRedrawTest, TheSettledBackdropIsCopiedFromItsImage) {
+    auto fromImage = [&] { return partial.renderer()->drawList().drewBackdropFromImage(); };
+    partial.Render(table.scene);
+    EXPECT_TRUE(fromImage()) << "the first frame, drawn whole, draws the image";
+    table.cards[2]->SetAnchoredPosition({0, 0});
+    partial.Render(table.scene);
+    EXPECT_TRUE(fromImage());
+    table.background->SetSprite(Sprite::Whole(Stripes(100, 100, 1)));
+    partial.Render(table.scene);
+    EXPECT_FALSE(fromImage()) << "changed: not drawn again until it settles";
+    table.cards[2]->SetAnchoredPosition({10, 0});
+    partial.Render(table.scene);
+    EXPECT_TRUE(fromImage()) << "the same two frames running";
     partial.renderer()->Invalidate();
-    partial.Render(scene);
+    table.vignette->color.a = 0.1f;
+    partial.Render(table.scene);
+    EXPECT_FALSE(fromImage()) << "drawn whole, but an image was there: it waits for the change to settle";
+    // A backdrop flag on a graphic above others does not make a backdrop of them.
+    table.background->backdrop = table.vignette->backdrop = false;
+    table.cards[0]->GetComponent<Image>()->backdrop = true;
+    partial.Render(table.scene);
+    partial.Render(table.scene);
+    EXPECT_FALSE(fromImage());
+}
+
+TEST_P(PartialRedrawTest, ReleasingUnusedArtKeepsWhatIsOnScreen) {
+    EXPECT_TRUE(SameAsWholeRedraw("first frame"));
+    EXPECT_TRUE(SameAsWholeRedraw("scaled copies made"));
+    const size_t copies = partial.renderer()->drawList().scaledCopyCount();
+    ASSERT_GT(copies, 0u);
+    table.cards[6]->SetActive(false);  // its copy is not drawn in the last frame
+    twin.cards[6]->SetActive(false);
+    EXPECT_TRUE(SameAsWholeRedraw("a card hidden"));
+    // What a new deal does: labels and art nobody uses are dropped.
+    partial.renderer()->ReleaseUnused();
+    whole.renderer()->ReleaseUnused();
+    EXPECT_EQ(partial.renderer()->drawList().scaledCopyCount(), copies - 1) << "the hidden card's copy goes";
+    EXPECT_TRUE(SameAsWholeRedraw("unused art released"));
+    EXPECT_TRUE(partial.renderer()->drawList().drewBackdropFromImage());
+    EXPECT_LT(DamagedPixels(), 540L * 960L / 10) << "only the label, drawn anew, is drawn again";
+}
+
+TEST_P(PartialRedrawTest, AnInvalidatedTargetIsDrawnWhole) {
+    partial.Render(table.scene);
+    partial.renderer()->Invalidate();
+    partial.Render(table.scene);
     EXPECT_EQ(DamagedPixels(), 540L * 960L);
 }
 
