@@ -33,9 +33,11 @@ void FollowViewport() {
 void Turn() {
     FollowViewport();
     if (game->StepWindowed(emscripten_get_now() / 1000.0)) return;
-    // A page cannot close itself: the game stays on its table and the page
-    // goes back to where the player came from, if anywhere.
+    // A page cannot close itself: the game goes back to its table (the
+    // pop-up that asked is closed) and the page to where the player came
+    // from, if anywhere.
     game->application().CancelQuit();
+    game->HandleKey(klondike::Game::Key::Close);
     EM_ASM({ if (typeof klondikeExit === "function") klondikeExit(); });
 }
 

@@ -15,7 +15,7 @@ namespace engine {
 class Image;
 class Node;
 class Scene;
-class Sprite;
+struct Sprite;
 class Text;
 class Texture;
 
