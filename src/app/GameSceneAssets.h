@@ -33,6 +33,9 @@ public:
     // Has face set `set` (0-based) made for cards drawn cell pixels large,
     // away from the drawing thread (see Sprites::PrefetchGrid).
     static void PrepareFaces(int set, glm::ivec2 cell);
+    // The same for card back `back` (0-based): scaled by the same filter, so
+    // its fine pattern neither shimmers nor depends on the platform's blitter.
+    static void PrepareBack(int back, glm::ivec2 cell);
 
     // An icon by its file name without extension ("undo", "hint" …); null when absent.
     std::shared_ptr<engine::Sprite> Icon(const std::string& name) const;
