@@ -437,8 +437,10 @@ try {
     const page = await context.newPage();
     const warnings = [];
     page.on("console", (m) => { if (m.text().includes("storage unavailable")) warnings.push(m.text()); });
+    // The notice stands for a few seconds from the start: looked for while the game loads.
+    const noticed = page.waitForSelector("#notice", { state: "visible", timeout: 30000 }).then(() => true, () => false);
     const dealt = await openGame(page, `${base}?seed=${SEED}`);
-    check(await page.isVisible("#notice"), "no notice");
+    check(await noticed, "no notice");
     await tapControl(page, "OptionsBtn");
     const opened = await settle(page, "the options panel");
     check(opened.visible.includes("OptionsPanel"), `shown: ${opened.visible}`);
