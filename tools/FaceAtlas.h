@@ -13,7 +13,8 @@ constexpr int kFaceCellHeight = 484;
 
 // "faces/set1.png" … one atlas per set (13 columns of ranks × 4 rows of
 // suits, the face of cardID at column cardID % 13, row cardID / 13), and
-// "faces/sets.txt" with the sets' display names. Sets made from an SVG deck
+// "faces/sets.txt" with the sets' display names, and "faces/preview1.png" …
+// the ace of spades of each set at half size, the shop's picture of it. Sets made from an SVG deck
 // are read from deckFolder (Debian's carddecks); throws when one is missing.
 void WriteFaceSets(FontBook& fonts, AssetWriter& out, const std::string& deckFolder);
 

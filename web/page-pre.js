@@ -66,6 +66,8 @@ function klondikeSync() {
 
 function klondikeStarted() { if (Module.onStarted) Module.onStarted(); }
 function klondikeFailed() { if (Module.onStartFailed) Module.onStartFailed(); }
+// The game's own loader has fetched the chosen cards and table: the deal begins.
+function klondikeTableReady() { if (Module.onTableReady) Module.onTableReady(); }
 
 // The game asked to end: a page cannot close itself, so it goes back to the
 // page the player came from, or stays on the table.

@@ -18,9 +18,15 @@ self.addEventListener("activate", (event) => {
     .then(() => self.clients.claim()));
 });
 
+// The face sets and tables fetched while playing (assets/…) are kept too, as
+// they arrive, so a set once chosen is there offline.
 self.addEventListener("fetch", (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== "GET" || url.origin !== self.location.origin) return;
+  const keep = url.pathname.includes("/assets/");
   event.respondWith(caches.open(CACHE).then((cache) =>
-    cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request))));
+    cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request).then((response) => {
+      if (keep && response.ok) cache.put(event.request, response.clone());
+      return response;
+    }))));
 });

@@ -10,6 +10,7 @@
 #include "app/FingerReach.h"
 #include "app/GamePopup.h"
 #include "app/GameScene.h"
+#include "app/LoaderScene.h"
 #include "app/TableProbe.h"
 #include "app/ThisProgram.h"
 #include "piles/Stock.h"
@@ -18,6 +19,7 @@
 #include "platform/MemoryHttp.h"
 #include "promo/AdManager.h"
 #include "promo/MoreGames.h"
+#include "platform/AssetFiles.h"
 #include "platform/Button.h"
 #include "platform/GroupFader.h"
 #include "platform/HeadlessAudio.h"
@@ -37,6 +39,7 @@
 #include "scoring/MatchStatistics.h"
 #include "screen/ApplicationPauseWatcher.h"
 #include "screen/ScreenOrientationSwitcher.h"
+#include "promo/WebGLLoader.h"
 #include "table/BoardManager.h"
 
 namespace klondike {
@@ -48,6 +51,15 @@ std::string ProgramFolder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : exe.parent_path().string();
+}
+
+// The start files a web page holds back until the loader has fetched them;
+// a file simply missing (a broken install) is not waited for.
+bool StartFilesHeldBack() {
+    const auto& files = engine::AssetFiles::Current();
+    for (const std::string& file : GameSceneAssets::StartFiles())
+        if (files.Known(file) && !files.Present(file)) return true;
+    return false;
 }
 
 bool HasAssets(const fs::path& folder) {
@@ -165,12 +177,18 @@ void Game::StartRun() {
     // the main loop, before the pointer's events; the keys come after them.
     loop_->AddInputHook([] {
         engine::Http::Current().Poll();
+        engine::AssetFiles::Current().Poll();
         engine::Ads::Current().Poll();
     });
     events_->Install(*loop_);
     loop_->AddInputHook([this] { HandlePendingKeys(); });
     engine::EventSystem::SetCurrent(events_.get());
-    GameScene::Build(*scene_, assets_);
+    // The table starts once its art is in: until then the loader fetches it.
+    loaderShown_ = StartFilesHeldBack();
+    if (loaderShown_)
+        LoaderScene::Build(*scene_, GameSceneAssets::StartFiles());
+    else
+        GameScene::Build(*scene_, assets_);
     StartRealTime();
     // Headless, the run begins with its first frame done, as the window's
     // would be by the time a player could act: the components have started
@@ -202,7 +220,7 @@ void Game::StartRealTime() {
     });
     // A download under way is looked at now and then: its result is handed over in a frame.
     loop.AddWakeSource([]() -> std::optional<float> {
-        if (engine::Http::Current().Idle()) return std::nullopt;
+        if (engine::Http::Current().Idle() && engine::AssetFiles::Current().Idle()) return std::nullopt;
         return 0.05f;
     });
 }
@@ -227,6 +245,16 @@ void Game::Restart() {
     StartRun();
 }
 
+void Game::HandOverToTable() {
+    std::optional<int> asked = application_.TakeRequestedScene();
+    if (!loaderShown_ || asked != WebGLLoader::kGameSceneIndex) return;
+    // The files the loader fetched are read with the rest; the run starts as a fresh one.
+    assets_ = GameSceneAssets::Load(assetFolder_);
+    EndRun();
+    StartRun();
+    stepClock_ = false;
+}
+
 void Game::Step(double seconds) {
     if (!headlessLoop_) {
         loop_->RunFrame(seconds);
@@ -241,6 +269,7 @@ void Game::Step(double seconds) {
     } else {
         headlessLoop_->Frame(seconds);
     }
+    HandOverToTable();
 }
 
 void Game::Idle(double seconds) {
@@ -384,7 +413,9 @@ bool Game::StepWindowed(double now) {
         stepClock_ = true;
         shell_->UseClock([this] { return stepNow_; });
     }
-    return shell_->StepWithoutWaiting();
+    bool running = shell_->StepWithoutWaiting();
+    HandOverToTable();
+    return running;
 }
 
 }  // namespace klondike

@@ -87,6 +87,9 @@ public:
     void DragBetween(glm::vec2 from, glm::vec2 to);
     static constexpr int kDragSteps = 10;
 
+    // The table is up: the run shows the game scene, not the loader.
+    bool TableShown() const { return !loaderShown_; }
+
     const GameOptions& options() const { return options_; }
     engine::Scene& scene() { return *scene_; }
     engine::FrameLoop& loop() { return *loop_; }
@@ -110,6 +113,8 @@ private:
     void EndRun();
     void ResetRunStatics();
     void StartRealTime();
+    // After a frame: the loader asked for the table, so the game scene replaces it.
+    void HandOverToTable();
     void OnKeyDown(SDL_Keycode key, Uint16 modifiers);
     void HandlePendingKeys();
     bool PressReachable(const std::string& name);
@@ -148,6 +153,8 @@ private:
     // StepWindowed's clock: the time its caller gave last.
     double stepNow_ = 0.0;
     bool stepClock_ = false;
+    // The run shows the loader scene (the start files were still to come).
+    bool loaderShown_ = false;
 };
 
 }  // namespace klondike

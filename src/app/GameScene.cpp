@@ -65,6 +65,9 @@ constexpr float kTopGridY = -100.0f;
 constexpr float kTableauY = -340.0f;
 constexpr float kTopBarHeight = Constants::TOP_BAR_SIZE;
 constexpr float kSettingsOpenHeight = Settings::posY;
+// The open/close strip along the panel's top edge: about all that shows of
+// the shut panel (it ends 50 units high).
+constexpr float kSettingsStripHeight = 52.0f;
 constexpr float kCoinIcon = 48.0f;
 
 constexpr vec4 kTableGreen{0.06f, 0.36f, 0.20f, 1};
@@ -284,18 +287,23 @@ void SceneBuilder::BuildSettingsPanel(Node* canvas) {
     Node* panel = canvas->CreateChild("SettingsPanel");
     // Anchored along the bottom edge; Settings animates its height.
     Place(panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kSettingsOpenHeight});
-    // Drawn under the table: on a screen too low for the open panel below
-    // the longest column (16:9 landscape), the column lies over the panel
-    // and stays in reach, rather than the panel hiding the cards.
-    if (Node* table = canvas->FindChild("Table")) panel->SetSiblingIndex(table->GetSiblingIndex());
+    // Built after the table, so drawn and hit above it: on a screen too low
+    // for the open panel below the longest column (16:9 landscape) the
+    // player who opened it can use it; shut, its strip lies below every column.
     AddImage(panel, assets_.panel, vec4(0.05f, 0.08f, 0.10f, 0.88f), true)->type = engine::Image::Type::Sliced;
     auto* settings = panel->AddComponent<Settings>();
     settings->BottomPanel = panel;
     settings->arrowSprite = {assets_.Icon("arrow_up"), assets_.Icon("arrow_down")};
 
+    // The whole strip along the panel's top edge opens and shuts it, not
+    // only the arrow drawn in its middle: the shut panel is nothing but that
+    // strip, and a player aims at the bar.
     Node* arrow = panel->CreateChild("SettingsArrow");
-    Place(arrow, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {180, 52});
-    settings->arrowImage = AddImage(arrow, assets_.Icon("arrow_down"), kWhite, true);
+    Place(arrow, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kSettingsStripHeight});
+    AddImage(arrow, nullptr, vec4(0, 0, 0, 0), true);
+    Node* icon = arrow->CreateChild("ArrowIcon");
+    Centre(icon, {180, kSettingsStripHeight});
+    settings->arrowImage = AddImage(icon, assets_.Icon("arrow_down"), kWhite, false);
     settings->arrowImage->preserveAspect = true;
     arrow->AddComponent<engine::Button>()->AddListener([] {
         if (Settings::instance) Settings::instance->TogglePanel();

@@ -1,16 +1,17 @@
 #include "app/GameSceneAssets.h"
 
 #include <charconv>
-#include <filesystem>
 #include <set>
 #include <string_view>
 
+#include "platform/AssetFiles.h"
 #include "platform/Base64.h"
 #include "platform/Images.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Sprites.h"
 #include "platform/Texture.h"
+#include "themes/UserPrefs.h"
 
 namespace klondike {
 
@@ -23,16 +24,19 @@ constexpr float kPanelCorner = 24;
 constexpr float kButtonCorner = 16;
 
 std::string BackgroundName(int index) { return "BG/BG (" + std::to_string(index + 1) + ")"; }
-std::string FaceAtlasName(int set) { return "faces/set" + std::to_string(set + 1) + ".png"; }
+std::string FaceAtlasName(int set) { return CardSpriteHolder::FaceAtlasFile(set); }
 std::string BackName(int back) { return "backs/back" + std::to_string(back + 1) + ".png"; }
 }  // namespace
 
 GameSceneAssets GameSceneAssets::Load(const std::string& folder) {
     engine::Resources::SetAssetFolder(folder);
     GameSceneAssets assets;
+    // A set held back for later has no sprites until it arrives (CardSpriteHolder::EnsureFaceSet);
+    // a missing one is tried, and logged, as before.
+    const auto& files = engine::AssetFiles::Current();
     for (int set = 0; set < kFaceSets; ++set)
-        assets.faceSets[set] =
-            engine::Sprites::LoadGrid(FaceAtlasName(set), kAtlasColumns, kAtlasRows);
+        if (files.Present(FaceAtlasName(set)) || !files.Known(FaceAtlasName(set)))
+            assets.faceSets[set] = engine::Sprites::LoadGrid(FaceAtlasName(set), kAtlasColumns, kAtlasRows);
     for (int back = 0; back < kBacks; ++back)
         if (auto sprite = engine::Sprites::Load(BackName(back)))
             assets.backs.push_back(sprite);
@@ -47,6 +51,14 @@ GameSceneAssets GameSceneAssets::Load(const std::string& folder) {
         if (auto sprite = engine::Sprites::Load(std::string("icons/") + name + ".png")) assets.icons_[name] = sprite;
     return assets;
 }
+
+std::vector<std::string> GameSceneAssets::StartFiles() {
+    int face = UserPrefs::CardFace();
+    if (face < 0 || face >= kFaceSets) face = 0;  // an unknown set shows the first one
+    return {FaceAtlasName(face), BackgroundName(UserPrefs::Background()) + ".txt"};
+}
+
+std::string GameSceneAssets::FacePreviewFile(int set) { return "faces/preview" + std::to_string(set + 1) + ".png"; }
 
 void GameSceneAssets::PrepareFaces(int set, glm::ivec2 cell) {
     // An unknown set shows the first one (CardSpriteHolder).
@@ -87,14 +99,11 @@ std::shared_ptr<engine::Sprite> GameSceneAssets::LoadBackground(int index) {
 std::vector<int> GameSceneAssets::BackgroundIndexes() {
     // The folder is listed rather than probed from 1 upwards: probing stops
     // at the first gap and hides every background after it.
-    namespace fs = std::filesystem;
     constexpr std::string_view kPrefix = "BG (", kSuffix = ").txt";
     constexpr int kMaxNumber = 10000;
     std::set<int> numbers;
-    std::error_code ec;
-    fs::path folder = fs::path(engine::Resources::Path(BackgroundName(0))).parent_path();
-    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().string();
+    // Those held back for later count: they are fetched when chosen.
+    for (const std::string& name : engine::AssetFiles::Current().List("BG")) {
         if (name.size() <= kPrefix.size() + kSuffix.size() || !name.starts_with(kPrefix) || !name.ends_with(kSuffix))
             continue;
         std::string_view digits(name.data() + kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "cards/CardSpriteHolder.h"
 #include "platform/Sprite.h"
 
 namespace klondike {
@@ -17,8 +18,8 @@ namespace klondike {
 class GameSceneAssets {
 public:
     static constexpr int kFaceSets = 7;
-    static constexpr int kAtlasColumns = 13;
-    static constexpr int kAtlasRows = 4;
+    static constexpr int kAtlasColumns = CardSpriteHolder::kAtlasColumns;
+    static constexpr int kAtlasRows = CardSpriteHolder::kAtlasRows;
 
     // Everything under the asset folder (which becomes Resources' folder).
     // A missing file logs a line and leaves its sprite empty: the scene still
@@ -36,6 +37,13 @@ public:
     // The same for card back `back` (0-based): scaled by the same filter, so
     // its fine pattern neither shimmers nor depends on the platform's blitter.
     static void PrepareBack(int back, glm::ivec2 cell);
+
+    // The asset files a first deal cannot do without that may be held back
+    // (fetched after the start): the chosen face set's atlas and the chosen
+    // background. The stored choices are read from the current preferences.
+    static std::vector<std::string> StartFiles();
+    // The small picture the shop shows for face set `set` (0-based).
+    static std::string FacePreviewFile(int set);
 
     // An icon by its file name without extension ("undo", "hint" …); null when absent.
     std::shared_ptr<engine::Sprite> Icon(const std::string& name) const;

@@ -9,7 +9,9 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/GroupFader.h"
+#include "platform/HorizontalLayoutGroup.h"
 #include "platform/Image.h"
+#include "platform/LayoutElement.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
 #include "platform/ToggleGroup.h"
@@ -101,13 +103,22 @@ void PopupBuilder::BuildFinish(Node* canvas) {
     popups_.push_back(popup);
     panels_.push_back(finish_);
 
-    MakeButton(window, assets_, "FinishNewGameBtn", "New Game", {380, 110}, [popup] {
+    // A row centred in the window: once the reward is collected and its
+    // button gone, New Game stands alone in the middle.
+    Node* row = window->CreateChild("FinishButtons");
+    Centre(row, {780, 110}, {0, -270});
+    auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->SetSpacing(20);
+    layout->SetChildAlignment(engine::ChildAlignment::MiddleCenter);
+    MakeButton(row, assets_, "FinishNewGameBtn", "New Game", {380, 110}, [popup] {
         popup->Close();
         if (BoardManager::instance) BoardManager::instance->NewGame();
-    })->node()->SetAnchoredPosition({-200, -270});
+    });
 
-    collectReward_ = window->CreateChild("CollectReward");
-    Centre(collectReward_, {380, 110}, {200, -270});
+    collectReward_ = row->CreateChild("CollectReward");
+    collectReward_->SetSizeDelta({380, 110});
+    // Tells the row when it comes and goes.
+    collectReward_->AddComponent<engine::LayoutElement>();
     Node* reward = collectReward_;
     engine::Button* collect = MakeButton(collectReward_, assets_, "CollectBtn", "Collect +50", {380, 110}, [reward] {
         if (BoardManager::instance) BoardManager::instance->CollectReward();

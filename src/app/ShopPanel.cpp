@@ -9,6 +9,7 @@
 #include "app/UiKit.h"
 #include "app/UiPlacement.h"
 #include "common/Constants.h"
+#include "platform/AssetFiles.h"
 #include "platform/Button.h"
 #include "platform/GridLayoutGroup.h"
 #include "platform/Image.h"
@@ -56,7 +57,8 @@ void HideHud(Node* panel) {
 
 // The entry: its first child is the highlight frame the shop tints, then the
 // picture and the price tag. The whole cell takes the tap.
-std::unique_ptr<Node> BuildThemeItem(const std::shared_ptr<engine::Sprite>& frameSprite) {
+std::unique_ptr<Node> BuildThemeItem(const std::shared_ptr<engine::Sprite>& frameSprite,
+                                     const std::shared_ptr<engine::Sprite>& spinnerSprite) {
     auto entry = std::make_unique<Node>("ThemeItem");
     entry->SetSizeDelta(kCardCell);
     auto* item = ui::MakeTappableEntry<ThemeItem>(entry.get());
@@ -71,6 +73,22 @@ std::unique_ptr<Node> BuildThemeItem(const std::shared_ptr<engine::Sprite>& fram
     picture->SetOffsetMax({-8, -8});
     item->itemImage = AddImage(picture, nullptr, kWhite, false);
     item->itemImage->preserveAspect = true;
+
+    // Over the picture while its art downloads: a shade, the spinner and what is going on.
+    Node* status = entry->CreateChild("DownloadStatus");
+    Stretch(status);
+    status->SetOffsetMin({8, 8});
+    status->SetOffsetMax({-8, -8});
+    AddImage(status, nullptr, kShade, false);
+    Node* spinner = status->CreateChild("Spinner");
+    Place(spinner, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {64, 64});
+    AddImage(spinner, spinnerSprite, kWhite, false);
+    Node* label = status->CreateChild("Label");
+    Place(label, {0, 0}, {1, 0}, {0.5f, 0}, {0, 52}, {-8, 70});
+    AddText(label, ThemeItem::kLoadingText, 20, kWhite, engine::Text::Alignment::MiddleCenter, true);
+    status->SetActive(false);
+    item->DownloadStatus = status;
+    item->DownloadSpinner = spinner;
 
     Node* tag = entry->CreateChild("PriceTag");
     Place(tag, {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-16, kPriceTagHeight});
@@ -180,9 +198,18 @@ std::vector<Themes> Records(Enums::ThemeItem kind, const std::vector<std::shared
 }  // namespace
 
 std::vector<Themes> ShopPanel::CardFaceRecords(const GameSceneAssets& assets) {
+    // Each set's own small picture: a cell of the whole atlas would have the
+    // renderer decode every atlas, full size, the first time the shop opens
+    // (and a set held back for later has no atlas yet). Without one, the cell.
     std::vector<std::shared_ptr<engine::Sprite>> previews;
-    for (const auto& set : assets.faceSets)
-        previews.push_back(kFacePreviewCard < int(set.size()) ? set[kFacePreviewCard] : nullptr);
+    for (int i = 0; i < int(assets.faceSets.size()); ++i) {
+        const auto& set = assets.faceSets[size_t(i)];
+        std::string file = GameSceneAssets::FacePreviewFile(i);
+        if (engine::AssetFiles::Current().Present(file))
+            previews.push_back(engine::Sprites::Load(file));
+        else
+            previews.push_back(kFacePreviewCard < int(set.size()) ? set[kFacePreviewCard] : nullptr);
+    }
     return Records(Enums::ThemeItem::CardFace, previews, kFacePrices.data(), kFacePrices.size());
 }
 
@@ -211,7 +238,9 @@ ShopPanel::Parts ShopPanel::Build(Node* parent, const GameSceneAssets& assets) {
     parts.manager->CardBack = CardBackRecords(assets);
     parts.manager->Background = BackgroundRecords();
     // The template keeps its own reference to the sprite: the assets may go.
-    parts.manager->ThemeItemPrefab = [frame = assets.button] { return BuildThemeItem(frame); };
+    parts.manager->ThemeItemPrefab = [frame = assets.button, spinner = assets.Icon("spinner")] {
+        return BuildThemeItem(frame, spinner);
+    };
     parts.shop = BuildShop(parent, assets, parts.manager);
     parts.buyPopup = BuildBuyPopup(parent, assets, parts.manager);
     // Built off like every panel; the UI manager wakes them and each hides itself.

@@ -32,7 +32,14 @@ void FollowViewport() {
 
 void Turn() {
     FollowViewport();
-    if (game->StepWindowed(emscripten_get_now() / 1000.0)) return;
+    bool running = game->StepWindowed(emscripten_get_now() / 1000.0);
+    // Said once, when the loader has handed over: the page (and a test) knows the deal is under way.
+    static bool tableAnnounced = false;
+    if (!tableAnnounced && game->TableShown()) {
+        tableAnnounced = true;
+        EM_ASM({ if (typeof klondikeTableReady === "function") klondikeTableReady(); });
+    }
+    if (running) return;
     // A page cannot close itself: the game goes back to its table (the
     // pop-up that asked is closed) and the page to where the player came
     // from, if anywhere.

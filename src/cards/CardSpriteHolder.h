@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -20,6 +21,16 @@ public:
 
     std::shared_ptr<engine::Sprite> GetFaceSprite(int i) const;
     std::shared_ptr<engine::Sprite> GetBackSprite() const;
+
+    // Loads face set `set` (0-based) from its atlas when it has no sprites
+    // yet: a set that arrived after the scene was built. False when the set
+    // is unknown or its atlas is not there (yet).
+    bool EnsureFaceSet(int set);
+
+    // The atlas of face set `set` (0-based): "faces/set1.png" …
+    static std::string FaceAtlasFile(int set);
+    static constexpr int kAtlasColumns = 13;
+    static constexpr int kAtlasRows = 4;
 
     void Awake() override;
     void OnDestroy() override;

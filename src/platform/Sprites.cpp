@@ -23,14 +23,6 @@ namespace {
 constexpr size_t kPngHeaderBytes = 24;
 constexpr size_t kHeaderBytes = 1 << 20;
 
-// A build without threads (the browser's) cannot start a worker: its jobs are
-// deferred, made on the main thread when their pixels are taken.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr std::launch kJobLaunch = std::launch::deferred;
-#else
-constexpr std::launch kJobLaunch = std::launch::async;
-#endif
-
 std::vector<uint8_t> ReadStart(const std::string& path, size_t bytes) {
     std::vector<uint8_t> head(bytes);
     std::ifstream in(path, std::ios::binary);
@@ -138,11 +130,10 @@ void Sprites::PrefetchGrid(const std::string& relative, int columns, int rows, g
     };
     static std::map<std::string, std::shared_ptr<std::atomic<bool>>> current;
     static std::vector<Job> overtaken;
-    // Finished ones go, and deferred ones (never started, they never need to be).
     std::erase_if(overtaken, [](Job& job) { return job.result.wait_for(std::chrono::seconds(0)) != std::future_status::timeout; });
     auto flag = std::make_shared<std::atomic<bool>>(false);
     auto before = texture->SetPending(
-        std::async(kJobLaunch, DecodeShrunk, texture->path(), columns, rows, cellSize, flag));
+        std::async(DecodeLaunch(), DecodeShrunk, texture->path(), columns, rows, cellSize, flag));
     auto& latest = current[texture->path()];
     if (before.valid() && latest) {
         *latest = true;

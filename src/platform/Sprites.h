@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,6 +53,10 @@ public:
     static constexpr const char* kBadCellLine = "Sprites: asked for a cell outside the atlas";
 
 private:
+    // How prepared pixels are made: on a worker thread (SpritesLaunch.cpp),
+    // or, where a page has no threads to start (SpritesLaunchWeb.cpp),
+    // deferred until the renderer takes them.
+    static std::launch DecodeLaunch();
     static std::map<std::string, std::shared_ptr<Texture>>& Cache();
     // The cell size each atlas was last asked to be prepared at, by path.
     static std::map<std::string, glm::ivec2>& Prepared();

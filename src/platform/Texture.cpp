@@ -20,7 +20,8 @@ std::shared_ptr<Texture> Texture::FromImage(ImageData image) {
 
 bool Texture::TakePending(bool wait) {
     if (!pending_.valid()) return false;
-    // A deferred job (no worker thread) is made now, on this thread.
+    // Pixels deferred to the taker (a platform without worker threads) are
+    // made now: waiting for them later would never see them ready.
     if (!wait && pending_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return false;
     auto pixels = pending_.get();
     pending_ = {};

@@ -34,8 +34,7 @@ public:
     }
     bool HasPending() const { return pending_.valid(); }
     // Takes the pending pixels when they are ready, or with wait once they
-    // are (a deferred job, where there is no worker thread, is made here and
-    // now); true when the pixels changed. Pixels that could not be made are
+    // are; true when the pixels changed. Pixels that could not be made are
     // dropped, leaving the texture as it was.
     bool TakePending(bool wait);
     // Bumped whenever the pixels change, so the renderer re-uploads.

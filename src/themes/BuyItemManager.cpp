@@ -30,11 +30,7 @@ void BuyItemManager::BuyItem() {
     }
     CoinManager::SetCoins(CoinManager::Coins() - cost);
     shop->AddToBoughtItemList(id, themeItem);
-    switch (themeItem) {
-        case Enums::ThemeItem::CardFace: shop->ChangeCardFaces(id); break;
-        case Enums::ThemeItem::Background: shop->ChangeGameBoard(id); break;
-        case Enums::ThemeItem::CardBack: shop->ChangeCardBacks(id); break;
-    }
+    shop->Apply(id, themeItem);
     Hide();
 }
 

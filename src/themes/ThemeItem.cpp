@@ -22,26 +22,27 @@ void ThemeItem::Awake() {
 
 void ThemeItem::Start() {
     if (itemImage) itemImage->SetSprite(sprite);
+    // A rebuilt list shows the downloads its old entries showed.
+    if (ThemeManager::instance) ShowDownload(ThemeManager::instance->DownloadOf(id, themeItem));
 }
 
 void ThemeItem::OnClick() {
     ThemeManager* shop = ThemeManager::instance;
     if (!shop) return;
-    bool owned = Owned();
-    switch (themeItem) {
-        case Enums::ThemeItem::CardFace:
-            if (owned) shop->ChangeCardFaces(id);
-            else shop->BuyItem(id, themeItem);
-            break;
-        case Enums::ThemeItem::Background:
-            if (owned) shop->ChangeGameBoard(id);
-            else shop->BuyItem(id, themeItem);
-            break;
-        case Enums::ThemeItem::CardBack:
-            if (owned) shop->ChangeCardBacks(id);
-            else shop->BuyItem(id, themeItem);
-            break;
-    }
+    // An owned entry whose art is still to come (or failed to come) is
+    // fetched again by the same tap.
+    if (Owned())
+        shop->Apply(id, themeItem);
+    else
+        shop->BuyItem(id, themeItem);
+}
+
+void ThemeItem::ShowDownload(ThemeManager::Download state) {
+    if (!DownloadStatus) return;
+    DownloadStatus->SetActive(state != ThemeManager::Download::None);
+    if (auto* label = DownloadStatus->GetComponentInChildren<engine::Text>(true))
+        label->SetText(state == ThemeManager::Download::Failed ? kFailedText : kLoadingText);
+    if (DownloadSpinner) DownloadSpinner->SetActive(state == ThemeManager::Download::Running);
 }
 
 bool ThemeItem::IsBought(int id, Enums::ThemeItem kind) {

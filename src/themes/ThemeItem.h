@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Image.h"
 #include "platform/Sprite.h"
+#include "themes/ThemeManager.h"
 
 namespace klondike {
 
@@ -15,6 +16,10 @@ class ThemeItem : public engine::Component {
 public:
     engine::Node* PriceTag = nullptr;    // its first Text below shows the price
     engine::Image* itemImage = nullptr;
+    // Over the picture while the entry's art downloads or after it failed:
+    // its first Text below says which; the spinner shows while it runs.
+    engine::Node* DownloadStatus = nullptr;
+    engine::Node* DownloadSpinner = nullptr;
     int id = 0;
     Enums::ThemeItem themeItem = Enums::ThemeItem::CardFace;
     bool isBuyable = false;
@@ -25,6 +30,12 @@ public:
     void Start() override;
     // Bound to the entry's button: applies a free or bought entry, offers any other.
     void OnClick();
+
+    // Shows (or hides, for None) the state of the entry's download.
+    void ShowDownload(ThemeManager::Download state);
+
+    static constexpr const char* kLoadingText = "Loading...";
+    static constexpr const char* kFailedText = "Failed. Tap to retry";
 
     // Whether id appears in the bought list of kind (see ThemeManager::BoughtListKey).
     static bool IsBought(int id, Enums::ThemeItem kind);

@@ -5,6 +5,7 @@
 
 #include "cards/CardSpriteHolder.h"
 #include "common/Messages.h"
+#include "platform/AssetFiles.h"
 #include "platform/Base64.h"
 #include "platform/Image.h"
 #include "platform/Images.h"
@@ -14,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
+#include "platform/Weak.h"
 #include "screen/IHUD.h"
 #include "themes/BuyItemManager.h"
 #include "themes/ThemeItem.h"
@@ -205,7 +207,81 @@ void ThemeManager::BroadcastToCards(const std::string& message) {
     if (TopGrid) TopGrid->BroadcastMessage(message, {}, false);
 }
 
+std::string ThemeManager::AssetFileOf(int id, Enums::ThemeItem kind) {
+    switch (kind) {
+        case Enums::ThemeItem::CardFace: return CardSpriteHolder::FaceAtlasFile(id);
+        case Enums::ThemeItem::Background: return BackgroundResource(id) + ".txt";
+        case Enums::ThemeItem::CardBack: return "";
+    }
+    return "";
+}
+
+Node* ThemeManager::ListOf(Enums::ThemeItem kind) const {
+    switch (kind) {
+        case Enums::ThemeItem::CardFace: return CardFaceList;
+        case Enums::ThemeItem::CardBack: return CardBackList;
+        case Enums::ThemeItem::Background: return BackgroundList;
+    }
+    return nullptr;
+}
+
+ThemeManager::Download ThemeManager::DownloadOf(int id, Enums::ThemeItem kind) const {
+    auto it = downloads_.find({kind, id});
+    return it == downloads_.end() ? Download::None : it->second;
+}
+
+void ThemeManager::Apply(int id, Enums::ThemeItem kind) {
+    std::string file = AssetFileOf(id, kind);
+    auto& files = engine::AssetFiles::Current();
+    if (file.empty() || files.Present(file)) {
+        wanted_.erase(kind);
+        ApplyNow(id, kind);
+        return;
+    }
+    wanted_[kind] = id;
+    if (DownloadOf(id, kind) == Download::Running) return;
+    downloads_[{kind, id}] = Download::Running;
+    ShowDownload(id, kind);
+    files.Fetch(file, [self = engine::Weak<ThemeManager>(this), id, kind](bool ok) {
+        if (ThemeManager* manager = self.Get()) manager->OnFetched(id, kind, ok);
+    });
+}
+
+void ThemeManager::OnFetched(int id, Enums::ThemeItem kind, bool ok) {
+    if (ok)
+        downloads_.erase({kind, id});
+    else
+        downloads_[{kind, id}] = Download::Failed;
+    ShowDownload(id, kind);
+    auto want = wanted_.find(kind);
+    if (!ok || want == wanted_.end() || want->second != id) return;
+    wanted_.erase(want);
+    ApplyNow(id, kind);
+}
+
+void ThemeManager::ShowDownload(int id, Enums::ThemeItem kind) {
+    for (Node* entry : Entries(ListOf(kind)))
+        if (auto* item = entry->GetComponent<ThemeItem>(); item && item->id == id) item->ShowDownload(DownloadOf(id, kind));
+}
+
+void ThemeManager::ApplyNow(int id, Enums::ThemeItem kind) {
+    switch (kind) {
+        case Enums::ThemeItem::CardFace: ChangeCardFaces(id); break;
+        case Enums::ThemeItem::Background: ChangeGameBoard(id); break;
+        case Enums::ThemeItem::CardBack: ChangeCardBacks(id); break;
+    }
+}
+
 void ThemeManager::ChangeCardFaces(int i) {
+    // A set that arrived after the scene was built is read now; without its
+    // atlas the cards would show no faces, so the choice stays as it was.
+    const std::string atlas = CardSpriteHolder::FaceAtlasFile(i);
+    const auto& files = engine::AssetFiles::Current();
+    if (files.Known(atlas) && !files.Present(atlas)) {
+        engine::Log::Warning(kFaceSetMissingLine);
+        return;
+    }
+    if (CardSpriteHolder::instance) CardSpriteHolder::instance->EnsureFaceSet(i);
     CardSpriteHolder::cardFace = i;
     BroadcastToCards(Messages::RefreshCardFaces);
     UserPrefs::SetCardFace(i);

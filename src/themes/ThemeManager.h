@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,17 @@ public:
     void ChangeGameBoard(int i);
     // Shows background i from its record's own picture instead.
     void setBG(int i);
+    // Applies an owned entry: at once when its art is there, else once its
+    // file has been fetched, while its entry shows the download. Of several
+    // entries of a kind asked for while downloading, the last one applies.
+    void Apply(int id, Enums::ThemeItem kind);
+    enum class Download { None, Running, Failed };
+    // How the last fetch of an entry's art went (None: nothing to fetch, or done).
+    Download DownloadOf(int id, Enums::ThemeItem kind) const;
+    // The asset file an entry's art comes from when it may be held back ("faces/set3.png",
+    // "BG/BG (2).txt"); empty for art that is always there (the backs).
+    static std::string AssetFileOf(int id, Enums::ThemeItem kind);
+
     // Offers an entry in the confirm pop-up.
     void BuyItem(int id, Enums::ThemeItem kind);
     // Records a purchase and rebuilds that kind's list.
@@ -71,6 +83,7 @@ public:
     static constexpr const char* kUpdateUiExceptionPrefix = "Exception UpdateUI: ";
     static constexpr const char* kUpdatingLine = "Updating Ui...";
     static constexpr const char* kTryUpdatingLine = "Try To Updating Ui";
+    static constexpr const char* kFaceSetMissingLine = "The chosen card faces could not be loaded";
 
 private:
     void RefreshItems(int i);
@@ -81,8 +94,15 @@ private:
     bool Highlight(engine::Node* container, int index, const char* listName, std::string& error) const;
     void BroadcastToCards(const std::string& message);
     void ShowPopup();
+    void ApplyNow(int id, Enums::ThemeItem kind);
+    void OnFetched(int id, Enums::ThemeItem kind, bool ok);
+    void ShowDownload(int id, Enums::ThemeItem kind);
+    engine::Node* ListOf(Enums::ThemeItem kind) const;
 
     bool buildingLists_ = false;
+    std::map<std::pair<Enums::ThemeItem, int>, Download> downloads_;
+    // The entry of each kind asked for last while its art was on its way.
+    std::map<Enums::ThemeItem, int> wanted_;
 };
 
 }  // namespace klondike

@@ -70,28 +70,33 @@ TEST_F(GameSceneTest, PilesSortIntoPlayOrderAndTheCardLayerLiesAboveTheHintDimme
 }
 
 // Where the open settings panel and a long column meet (16:9 landscape has no
-// room for both), the cards lie over the panel: the panel draws before every
-// pile and card, and a press where a card lies over it reaches the card.
-TEST_F(GameSceneTest, TheSettingsPanelDrawsUnderThePilesAndTheirCards) {
+// room for both), the panel the player opened lies over the cards, and a
+// press there reaches its button; cards being dragged and the dimmer of the
+// pop-ups still lie over the panel.
+TEST_F(GameSceneTest, TheSettingsPanelDrawsOverThePilesAndUnderTheLiftedCards) {
     StartGame();
     ASSERT_TRUE(Settle());
     engine::Node* panel = Named("SettingsPanel")[0];
     const int panelIndex = DrawIndex(panel);
     ASSERT_GE(panelIndex, 0);
-    EXPECT_LT(panelIndex, DrawIndex(Named("Table")[0]));
-    EXPECT_LT(panelIndex, DrawIndex(Card("AC")->node()));
-    EXPECT_GT(panelIndex, DrawIndex(Named("Background")[0])) << "still over the table's background";
+    EXPECT_GT(panelIndex, DrawIndex(Named("Table")[0]));
+    EXPECT_GT(panelIndex, DrawIndex(Card("AC")->node()));
+    engine::Node* lifted = game->scene().FindWithTag("UndoHolder");
+    Card("AC")->node()->SetParent(lifted, true);
+    EXPECT_LT(panelIndex, DrawIndex(lifted));
+    EXPECT_LT(panelIndex, DrawIndex(Named("DimScreen")[0]));
 
-    // A column's top card pushed down over the open panel's New button takes the press there.
-    engine::Node* column = TableauAt(0)->node();
+    // A column's top card pushed down under the open panel's New button leaves the press to it.
+    engine::Node* column = TableauAt(1)->node();
     ASSERT_GT(column->childCount(), 0u);
     engine::Node* top = column->GetChild(int(column->childCount()) - 1);
-    glm::vec2 button = klondike::TableProbe::SceneRect(*Named("NewGameBtn")[0]).Center();
-    top->SetPosition({button.x, button.y, top->position().z});
+    engine::Node* button = Named("NewGameBtn")[0];
+    glm::vec2 centre = klondike::TableProbe::SceneRect(*button).Center();
+    top->SetPosition({centre.x, centre.y, top->position().z});
     ASSERT_NE(engine::EventSystem::current(), nullptr);
-    engine::Node* hit = engine::EventSystem::current()->Raycast(button);
+    engine::Node* hit = engine::EventSystem::current()->Raycast(centre);
     ASSERT_NE(hit, nullptr);
-    EXPECT_TRUE(hit == top || hit->IsChildOf(top)) << "hit " << hit->name();
+    EXPECT_TRUE(hit == button || hit->IsChildOf(button)) << "hit " << hit->name();
 }
 
 TEST_F(GameSceneTest, EveryControlClicksAndTheDropHelperIsACardSizedTaggedTarget) {

@@ -1,17 +1,18 @@
 #include "support/GameFixture.h"
 
 #include "platform/Application.h"
+#include "support/HeldBackAssets.h"
 
 namespace {
 
 class GameWindowedStepTest : public GameFixture {
 protected:
     // A windowed game (the offscreen video driver in tests), as a browser runs it.
-    bool StartWindowed() {
+    bool StartWindowed(const std::string& assets = KLONDIKE_ASSETS) {
         klondike::GameOptions options;
         options.seed = 1;
         options.dataDir = dataDir;
-        options.assets = KLONDIKE_ASSETS;
+        options.assets = assets;
         game = std::make_unique<klondike::Game>(options);
         return game->Start();
     }
@@ -49,6 +50,24 @@ TEST_F(GameWindowedStepTest, RunsFramesWhileBusyAndSleepsAtRest) {
     // Made up as far as the next thing due (the clock label) and one display
     // interval for the turn's own frame.
     EXPECT_NEAR(engine::Time::time - before, 1.0f, 1.0f / 60.0f + 0.005f);
+}
+
+// A page's turns across the hand-over from the loader to the table: the
+// turns go on against the new run's loop, and the deal plays and comes to rest.
+TEST_F(GameWindowedStepTest, TheTurnsGoOnFromTheLoaderToADealtTable) {
+    HeldBackAssets files({"faces/set1.png", "BG/BG (1).txt"});
+    if (!StartWindowed(files.folder())) GTEST_SKIP() << "no video device";
+    Turns(5, 1.0 / 60.0);
+    EXPECT_FALSE(game->TableShown());
+    files.Arrive("faces/set1.png");
+    files.Arrive("BG/BG (1).txt");
+    for (int i = 0; i < 10 && !game->TableShown(); ++i) game->StepWindowed(now += 1.0 / 60.0);
+    ASSERT_TRUE(game->TableShown());
+    for (int i = 0; i < 120 && !game->Busy(); ++i) game->StepWindowed(now += 1.0 / 60.0);
+    EXPECT_TRUE(game->Busy()) << "the deal plays";
+    for (int i = 0; i < 60 * 20 && game->Busy(); ++i) game->StepWindowed(now += 1.0 / 60.0);
+    EXPECT_FALSE(game->Busy()) << "and comes to rest";
+    EXPECT_EQ(game->scene().Find("Stock")->GetComponent<klondike::Stock>() != nullptr, true);
 }
 
 // A quit request (the exit pop-up, the leave-the-game step) ends the turns

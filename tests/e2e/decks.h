@@ -49,6 +49,24 @@ inline std::string Sorted() {
                     SortedDraws());
 }
 
+// A column grown to 18 cards by taps: six face-down cards and the KS in the
+// last column, and the stock draws QH down to 2H alternating in colour, each
+// fitting only there (no other top takes any of them, the aces lie face
+// down). LongColumnDraws() are the cards to tap, each after a draw.
+inline std::vector<std::string> LongColumnDraws() {
+    return {"QH", "JS", "TH", "9S", "8H", "7S", "6H", "5S", "4H", "3S", "2H"};
+}
+inline std::string LongColumn() {
+    return MakeDeck({{{"2C"},
+                      {"5H", "2D"},
+                      {"5D", "6D", "2S"},
+                      {"7D", "8D", "9D", "3D"},
+                      {"TD", "JD", "QD", "KD", "3H"},
+                      {"6C", "7C", "8C", "9C", "TC", "4C"},
+                      {"JC", "QC", "KC", "AH", "AD", "AC", "KS"}}},
+                    LongColumnDraws());
+}
+
 // The stock of Sorted() in draw order.
 inline std::vector<std::string> SortedDraws() {
     std::vector<std::string> draws;

@@ -54,7 +54,8 @@ TEST(GameFlowE2E, AWholeGameWonByTapsWithTheRulesNumbersAndTheReward) {
     for (auto& code : decks::SortedDraws()) script += "tap Stock\nsettle\ntap " + code + "\nsettle\n";
     script += "dump\ntap Stock\nsettle\ndump\n";  // stock and waste both empty: nothing happens
     for (const char* king : {"KC", "KD", "KH", "KS"}) script += std::string("tap ") + king + "\nsettle\n";
-    script += "dump\nwait 2\ndump\npress CollectBtn\nsettle\ndump\nprefs\nrestart\nsettle\ndump\n";
+    script += "dump\nwait 2\ndump\nrect FinishNewGameBtn\nrect CollectBtn\npress CollectBtn\nsettle\ndump\n"
+              "rect FinishNewGameBtn\nprefs\nrestart\nsettle\ndump\n";
 
     RunResult r = game.Run(script, {"--deck", decks::Sorted()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -88,6 +89,17 @@ TEST(GameFlowE2E, AWholeGameWonByTapsWithTheRulesNumbersAndTheReward) {
     EXPECT_EQ(collected["coinText"], "15000050");
     EXPECT_FALSE(Visible(collected, "CollectReward"));
     EXPECT_EQ(r.lines[r.lines.size() - 2]["coin"], 15000050);
+    // The two buttons side by side; once the reward is collected New Game
+    // stands alone where the pair's middle was.
+    std::vector<json> rects;
+    for (auto& line : r.lines)
+        if (line.contains("w") && !line.contains("tableau")) rects.push_back(line);
+    ASSERT_EQ(rects.size(), 3u);
+    auto middle = [](const json& b) { return b["x"].get<float>() + b["w"].get<float>() * 0.5f; };
+    const float pairMiddle = (middle(rects[0]) + middle(rects[1])) * 0.5f;
+    EXPECT_LT(middle(rects[0]) + rects[0]["w"].get<float>() * 0.5f, pairMiddle) << "not side by side";
+    EXPECT_NEAR(middle(rects[2]), pairMiddle, 0.5f) << "New Game stays off centre after the collect";
+    EXPECT_EQ(rects[2]["y"], rects[0]["y"]);
     // A restart is a new run: a new deal, the coins kept.
     EXPECT_EQ(d[5]["coinText"], "15000050");
     EXPECT_EQ(d[5]["moves"], 0);

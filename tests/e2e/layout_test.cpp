@@ -168,8 +168,9 @@ void ExpectAPlayableTable(const std::vector<json>& rects, const std::vector<json
             EXPECT_TRUE(Apart(panel, boxes[i])) << "the settings panel " << Show(panel) << " covers " << names[i];
     }
     // The longest columns stay clear of the controls too; in landscape the
-    // open settings panel is the one exception: it draws under the piles, so
-    // such a column lies over it (the scene test holds that).
+    // open settings panel is the one exception: the player opened it, so it
+    // lies over such a column and takes the presses there (the settings
+    // panel's end-to-end test holds that).
     const bool portrait = h >= w;
     const Box& shut = panels[0].h < panels[1].h ? panels[0] : panels[1];
     const Box& open = panels[0].h < panels[1].h ? panels[1] : panels[0];

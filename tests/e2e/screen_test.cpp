@@ -174,5 +174,71 @@ TEST(SettingsPanelE2E, SlidesShutAndOpenAndShutsItselfFiveSecondsAfterOpening) {
     EXPECT_EQ(std::vector<int>(h.begin() + 57, h.begin() + 60), (std::vector<int>{77, 102, 127}));
 }
 
+// The shut panel is a strip along the bottom; a tap anywhere on it opens the
+// panel, not only on the arrow in its middle, and a tap on the open panel's
+// top strip shuts it again, in portrait as in landscape and on an ultra-wide
+// screen. The taps land near the strip's ends, well away from the arrow.
+TEST(SettingsPanelE2E, TheWholeStripAlongItsTopOpensAndShutsThePanel) {
+    for (const char* size : {"540x960", "1280x720", "2560x1080"}) {
+        SCOPED_TRACE(size);
+        Klondike game;
+        // The first rect is taken with the panel shut (it shuts itself after 5 s).
+        std::string script = "settle\nwait 6\nrect SettingsPanel\nrect SettingsArrow\n";
+        RunResult first = game.Run(script, {"--size", size});
+        ASSERT_EQ(first.exitCode, 0) << first.err;
+        auto shut = Rects(first);
+        ASSERT_EQ(shut.size(), 2u);
+        const json& arrow = shut[1];
+        auto at = [](float x, float y) {
+            std::ostringstream point;
+            point << "@" << int(x) << "," << int(y);
+            return point.str();
+        };
+        float left = X(shut[0]) + 12, right = X(shut[0]) + W(shut[0]) - 12;
+        EXPECT_LT(left + 40, X(arrow) + W(arrow) * 0.5f - 90) << "the taps would not be away from the arrow";
+        std::string tapLeftEnd = "tap " + at(left, Y(shut[0]) + H(shut[0]) * 0.5f) + "\nframes 12\n";
+        RunResult r = game.Run(script + tapLeftEnd + "rect SettingsPanel\n", {"--size", size});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto opened = Rects(r);
+        ASSERT_EQ(opened.size(), 3u);
+        EXPECT_GT(H(opened[2]), 3 * H(shut[0])) << "a tap at the strip's left end did not open the panel";
+        // The open panel's top strip, at its right end, above the buttons.
+        std::string tapRightEnd = "tap " + at(right, Y(opened[2]) + 8) + "\nframes 12\n";
+        r = game.Run(script + tapLeftEnd + "rect SettingsPanel\n" + tapRightEnd + "rect SettingsPanel\n",
+                     {"--size", size});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto again = Rects(r);
+        ASSERT_EQ(again.size(), 4u);
+        EXPECT_NEAR(H(again[3]), H(shut[0]), 0.5f) << "a tap at the open strip's right end did not shut the panel";
+    }
+}
+
+// In 16:9 landscape the open panel reaches up over the longest columns. The
+// player opened it to use it: it lies over such a column, and its button
+// there takes the press (the press command refuses a button something else
+// covers, with status 2). That button is Exit, which with no catalogue to
+// show quits the game: the script ends there. Shut, the strip lies below the
+// column's last card.
+TEST(SettingsPanelE2E, TheOpenPanelLiesOverALongColumnAndTakesThePress) {
+    Klondike game;
+    std::string script = "settle\n";
+    for (auto& code : decks::LongColumnDraws()) script += "tap Stock\nsettle\ntap " + code + "\nsettle\n";
+    script += "wait 6\ndump\nrect 2H\nrect SettingsPanel\npress SettingsArrow\nframes 12\nrect ExitBtn\n"
+              "press ExitBtn\nframes 20\ndump\n";
+    RunResult r = game.Run(script, {"--deck", decks::LongColumn(), "--size", "1280x720"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto d = r.Dumps();
+    auto rects = Rects(r);
+    ASSERT_EQ(rects.size(), 3u);
+    ASSERT_EQ(Column(d[0], 6).size(), 18u);
+    const json &last = rects[0], &strip = rects[1], &exit = rects[2];
+    EXPECT_LE(Y(last) + H(last), Y(strip)) << "the shut strip covers the column";
+    // The case in question: the column's last card and the Exit button overlap.
+    EXPECT_LT(X(exit), X(last) + W(last));
+    EXPECT_LT(X(last), X(exit) + W(exit));
+    EXPECT_LT(Y(exit), Y(last) + H(last));
+    EXPECT_EQ(d.size(), 1u) << "the game did not quit";
+}
+
 }  // namespace
 }  // namespace e2e

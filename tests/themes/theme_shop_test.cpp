@@ -23,6 +23,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "screen/UIManager.h"
+#include "support/HeldBackAssets.h"
 #include "support/UiSceneFixture.h"
 #include "themes/BuyItemManager.h"
 #include "themes/ThemeItem.h"
@@ -240,7 +241,12 @@ TEST_F(ThemeShopTest, StartShowsTheStoredChoicesAndWhatWasBought) {
     EXPECT_FALSE(PriceTagShown(Face(0))) << "free";
     ASSERT_TRUE(PriceTagShown(Face(2)));
     EXPECT_EQ(PriceText(Face(2)), "500 ₹");
-    EXPECT_EQ(Face(2)->GetComponent<ThemeItem>()->itemImage->sprite, FaceOf(2, 39)) << "the entry shows its preview";
+    // The set's own small picture, not a cell of its atlas: opening the shop
+    // decodes no atlas, so no entry waits blank for one.
+    auto preview = Face(2)->GetComponent<ThemeItem>()->itemImage->sprite;
+    ASSERT_TRUE(preview && preview->texture);
+    EXPECT_EQ(preview->texture->path(), engine::Resources::Path("faces/preview3.png")) << "the entry shows its preview";
+    EXPECT_LT(preview->texture->width(), FaceOf(2, 39)->texture->width() / 10);
     EXPECT_EQ(CountStartingWith("Exception"), 0);
 }
 
@@ -416,6 +422,76 @@ TEST_F(ThemeShopTest, AMissingBackgroundIsSkippedAndTheRestAreListed) {
     EXPECT_EQ(UserPrefs::Background(), 4);
     EXPECT_EQ(Highlighted(parts.manager->BackgroundList), std::vector<int>{3});
     fs::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// A web page starts without most face sets and backgrounds: the shop still
+// offers them, fetches one when it is chosen (the entry says so meanwhile),
+// applies it when it arrives, and after a failure says so and fetches again
+// on the next tap; nothing is applied or stored before the art is there.
+TEST_F(ThemeShopTest, AHeldBackSetIsFetchedWhenChosenAndAFailureIsRetriedByATap) {
+    const std::string highContrast = "faces/set4.png", secondTable = "BG/BG (2).txt";
+    HeldBackAssets files({highContrast, secondTable});
+    assets = klondike::GameSceneAssets::Load(files.folder());
+    prefs.SetInt("coin", 5000);
+    BuildAndStart();
+    OpenShop();
+    ASSERT_EQ(ThemeManager::Entries(parts.manager->BackgroundList).size(), 5u) << "the held-back table is offered";
+    auto status = [&](Node* entry) { return entry->GetComponent<ThemeItem>()->DownloadStatus; };
+    auto statusText = [&](Node* entry) { return status(entry)->GetComponentInChildren<engine::Text>(true)->text(); };
+    EXPECT_FALSE(status(Face(3))->activeSelf());
+    EXPECT_TRUE(Face(3)->GetComponent<ThemeItem>()->itemImage->sprite) << "its preview shows before its atlas is there";
+
+    ASSERT_TRUE(Press("CardFaceItem3"));
+    EXPECT_EQ(files.requests(), std::vector<std::string>{highContrast});
+    EXPECT_TRUE(status(Face(3))->activeSelf());
+    EXPECT_EQ(statusText(Face(3)), ThemeItem::kLoadingText);
+    EXPECT_EQ(klondike::CardSpriteHolder::cardFace, 0) << "nothing changes before the art is in";
+    EXPECT_EQ(UserPrefs::CardFace(), 0);
+    ASSERT_TRUE(Press("CardFaceItem3"));
+    EXPECT_EQ(files.requests().size(), 1u) << "a second tap waits for the same download";
+
+    files.Fail(highContrast);
+    files.Poll();  // the game's loop does it before each frame's input
+    Step();
+    EXPECT_TRUE(status(Face(3))->activeSelf()) << "never a blank: the entry says it failed";
+    EXPECT_EQ(statusText(Face(3)), ThemeItem::kFailedText);
+    EXPECT_FALSE(Face(3)->GetComponent<ThemeItem>()->DownloadSpinner->activeSelf());
+    EXPECT_EQ(klondike::CardSpriteHolder::cardFace, 0);
+
+    ASSERT_TRUE(Press("CardFaceItem3"));
+    EXPECT_EQ(files.requests().size(), 2u) << "the tap retries";
+    EXPECT_EQ(statusText(Face(3)), ThemeItem::kLoadingText);
+    files.Arrive(highContrast);
+    files.Poll();
+    Step();
+    EXPECT_FALSE(status(Face(3))->activeSelf());
+    EXPECT_EQ(klondike::CardSpriteHolder::cardFace, 3);
+    EXPECT_EQ(UserPrefs::CardFace(), 3);
+    auto shown = faceUp->node()->GetComponent<engine::Image>()->sprite;
+    ASSERT_TRUE(shown && shown->texture);
+    EXPECT_EQ(shown->texture->path(), engine::Resources::Path(highContrast)) << "the face-up card shows the new set";
+    EXPECT_EQ(Highlighted(parts.manager->CardFaceList), std::vector<int>{3});
+
+    // Bought while held back: paid at once, shown when it arrives; a later
+    // choice made meanwhile wins over the late arrival.
+    ASSERT_TRUE(Press("BackgroundItem1"));
+    ASSERT_TRUE(Press("BuyBtn"));
+    EXPECT_EQ(Coins(), 5000 - 400);
+    EXPECT_EQ(files.requests().back(), secondTable);
+    EXPECT_TRUE(status(Backdrop(1))->activeSelf()) << "the rebuilt list still shows the download";
+    ASSERT_TRUE(Press("BackgroundItem0"));
+    files.Arrive(secondTable);
+    files.Poll();
+    Step();
+    EXPECT_EQ(UserPrefs::Background(), 0);
+    EXPECT_FALSE(status(Backdrop(1))->activeSelf());
+    ASSERT_TRUE(Press("BackgroundItem1"));
+    EXPECT_EQ(UserPrefs::Background(), 1) << "there now: applied at once";
+    EXPECT_EQ(Pixels(board->sprite), Pixels(klondike::GameSceneAssets::LoadBackground(1)));
 }
 
 }  // namespace

@@ -121,7 +121,10 @@ TEST_F(GeneratedAssets, ManifestListsEveryRequiredFileAndEachExists) {
 
     std::vector<std::string> required = {"faces/sets.txt", "sounds/pick.wav", "sounds/drop.wav", "sounds/reverse.wav",
                                          "sounds/click.wav", "ui/panel.png", "ui/button.png", "ui/slot.png"};
-    for (int i = 1; i <= 7; ++i) required.push_back("faces/set" + std::to_string(i) + ".png");
+    for (int i = 1; i <= 7; ++i) {
+        required.push_back("faces/set" + std::to_string(i) + ".png");
+        required.push_back("faces/preview" + std::to_string(i) + ".png");
+    }
     for (int i = 1; i <= 4; ++i) required.push_back("backs/back" + std::to_string(i) + ".png");
     for (int i = 1; i <= 5; ++i) {
         required.push_back("BG/BG (" + std::to_string(i) + ").txt");

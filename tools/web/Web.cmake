@@ -21,7 +21,7 @@ set(KLONDIKE_BENCH OFF CACHE BOOL "" FORCE)
 
 # The desktop counterparts of the browser variants.
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX
-  "/src/platform/(CurlHttp|HttpDefault|FontFinderFontconfig|NetworkProbe|ApplicationSpawn|FolderSync)\\.cpp$")
+  "/src/platform/(CurlHttp|HttpDefault|AssetFilesDefault|SpritesLaunch|FontFinderFontconfig|NetworkProbe|ApplicationSpawn|FolderSync)\\.cpp$")
 list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/app/mainWeb\\.cpp$")
 
 # Exceptions are off by default in emscripten (a throw aborts); the game catches

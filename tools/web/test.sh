@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the web version (tools/web/build.sh) and runs its two tests: the page
-# in headless Chromium, and the node build against the native binary.
+# Builds the web version (tools/web/build.sh) and runs its tests: the page in
+# headless Chromium (the game by touch; the start and the art on demand), and
+# the node build against the native binary.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 site=$("$root/tools/web/build.sh" | tail -1)
@@ -17,4 +18,5 @@ cmake --build "$root/build" --target klondike
 status=0
 node "$root/tests/web/node_test.mjs" "$root/build" "$(dirname "$site")" || status=1
 node "$root/tests/web/browser_test.mjs" "$site" || status=1
+node "$root/tests/web/loader_test.mjs" "$site" || status=1
 exit $status

@@ -1,0 +1,7 @@
+#include "platform/Sprites.h"
+
+namespace engine {
+
+std::launch Sprites::DecodeLaunch() { return std::launch::async; }
+
+}  // namespace engine
