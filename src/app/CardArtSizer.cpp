@@ -12,13 +12,16 @@ namespace klondike {
 
 void CardArtSizer::LateUpdate() {
     glm::ivec2 screen{engine::Screen::width(), engine::Screen::height()};
-    int face = CardSpriteHolder::cardFace;
-    if (screen == screen_ && face == face_) return;
+    int face = CardSpriteHolder::cardFace, back = CardSpriteHolder::cardBack;
+    if (screen == screen_ && face == face_ && back == back_) return;
     glm::ivec2 cell = DrawnCardSize();
     if (cell.x <= 0 || cell.y <= 0) return;  // not laid out yet: the next frame looks again
+    // Asked again for the size they have, both return at once.
     GameSceneAssets::PrepareFaces(face, cell);
+    GameSceneAssets::PrepareBack(back, cell);
     screen_ = screen;
     face_ = face;
+    back_ = back;
 }
 
 // A card's rectangle in pixels as its pile lays it (its own turn and lift left out).

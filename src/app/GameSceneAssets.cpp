@@ -25,6 +25,7 @@ constexpr float kButtonCorner = 16;
 
 std::string BackgroundName(int index) { return "BG/BG (" + std::to_string(index + 1) + ")"; }
 std::string FaceAtlasName(int set) { return CardSpriteHolder::FaceAtlasFile(set); }
+std::string BackName(int back) { return "backs/back" + std::to_string(back + 1) + ".png"; }
 }  // namespace
 
 GameSceneAssets GameSceneAssets::Load(const std::string& folder) {
@@ -37,7 +38,7 @@ GameSceneAssets GameSceneAssets::Load(const std::string& folder) {
         if (files.Present(FaceAtlasName(set)) || !files.Known(FaceAtlasName(set)))
             assets.faceSets[set] = engine::Sprites::LoadGrid(FaceAtlasName(set), kAtlasColumns, kAtlasRows);
     for (int back = 0; back < kBacks; ++back)
-        if (auto sprite = engine::Sprites::Load("backs/back" + std::to_string(back + 1) + ".png"))
+        if (auto sprite = engine::Sprites::Load(BackName(back)))
             assets.backs.push_back(sprite);
     // Rounded squares drawn for nine-slicing: the corners keep their size.
     assets.panel = engine::Sprites::Load("ui/panel.png");
@@ -63,6 +64,12 @@ void GameSceneAssets::PrepareFaces(int set, glm::ivec2 cell) {
     // An unknown set shows the first one (CardSpriteHolder).
     if (set < 0 || set >= kFaceSets) set = 0;
     engine::Sprites::PrefetchGrid(FaceAtlasName(set), kAtlasColumns, kAtlasRows, cell);
+}
+
+void GameSceneAssets::PrepareBack(int back, glm::ivec2 cell) {
+    // An unknown back shows the first one (CardSpriteHolder).
+    if (back < 0 || back >= kBacks) back = 0;
+    engine::Sprites::PrefetchGrid(BackName(back), 1, 1, cell);
 }
 
 std::shared_ptr<engine::Sprite> GameSceneAssets::Icon(const std::string& name) const {

@@ -34,6 +34,9 @@ public:
     // Has face set `set` (0-based) made for cards drawn cell pixels large,
     // away from the drawing thread (see Sprites::PrefetchGrid).
     static void PrepareFaces(int set, glm::ivec2 cell);
+    // The same for card back `back` (0-based): scaled by the same filter, so
+    // its fine pattern neither shimmers nor depends on the platform's blitter.
+    static void PrepareBack(int back, glm::ivec2 cell);
 
     // The asset files a first deal cannot do without that may be held back
     // (fetched after the start): the chosen face set's atlas and the chosen

@@ -40,9 +40,11 @@ void Turn() {
         EM_ASM({ if (typeof klondikeTableReady === "function") klondikeTableReady(); });
     }
     if (running) return;
-    // A page cannot close itself: the game stays on its table and the page
-    // goes back to where the player came from, if anywhere.
+    // A page cannot close itself: the game goes back to its table (the
+    // pop-up that asked is closed) and the page to where the player came
+    // from, if anywhere.
     game->application().CancelQuit();
+    game->HandleKey(klondike::Game::Key::Close);
     EM_ASM({ if (typeof klondikeExit === "function") klondikeExit(); });
 }
 

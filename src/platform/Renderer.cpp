@@ -230,16 +230,21 @@ void Renderer::AddTiles(const Sprite& sprite, const Node& node, const glm::mat4&
     // One texel per screen pixel: the tile's size in the node's own units.
     const float tileW = reg.width / scale.x, tileH = reg.height / scale.y;
     if (std::ceil(r.width / tileW) * std::ceil(r.height / tileH) > kMaxTiles) return;
+    // The share of a tile a cell shows. Stepping by a tile in floats can make
+    // a whole tile's share 1.0000001, and an accelerated renderer refuses a
+    // texture coordinate beyond the texture: the whole batch, every tile,
+    // would then go undrawn.
+    auto shown = [](float length, float tile) { return std::min(1.0f, length / tile); };
     GridCells cell;
     for (float top = r.y + r.height; top > r.y + 1e-3f; top -= tileH) {
         const float bottom = std::max(r.y, top - tileH);
         // The texture's v runs top-down from the region's top row; a cut tile shows its upper part.
         cell.y = {bottom, top};
-        cell.v = {(reg.y + reg.height * (top - bottom) / tileH) / th, reg.y / th};
+        cell.v = {(reg.y + reg.height * shown(top - bottom, tileH)) / th, reg.y / th};
         for (float left = r.x; left < r.x + r.width - 1e-3f; left += tileW) {
             const float right = std::min(r.x + r.width, left + tileW);
             cell.x = {left, right};
-            cell.u = {reg.x / tw, (reg.x + reg.width * (right - left) / tileW) / tw};
+            cell.u = {reg.x / tw, (reg.x + reg.width * shown(right - left, tileW)) / tw};
             AddGrid(cell, world, color, up, up->texture, up->serial);
         }
     }

@@ -16,7 +16,7 @@ class Image;
 struct ImageData;
 class Node;
 class Scene;
-class Sprite;
+struct Sprite;
 class Text;
 class Texture;
 

@@ -104,30 +104,43 @@ TEST_P(RenderTest, APlayerSeesTheTableTheCardsAndTheTopBar) {
     }
 }
 
-// The chosen face set is drawn from pixels made at the size its cards are
-// drawn (not the file's), and made again when a new window size changes it.
-TEST_P(RenderTest, FacesAreMadeAtTheSizeTheCardsAreDrawn) {
+// The chosen face set and back are drawn from pixels made at the size the
+// cards are drawn (not the file's), and made again when a new window size
+// changes it.
+TEST_P(RenderTest, FacesAndBackAreMadeAtTheSizeTheCardsAreDrawn) {
     auto [width, height] = GetParam();
     StartGame("", width, height);
     ASSERT_TRUE(Settle());
-    auto faces = engine::Sprites::LoadTexture("faces/set1.png");
-    ASSERT_TRUE(faces);
+    struct Art {
+        const char* file;
+        int columns, rows;
+        std::shared_ptr<engine::Texture> texture;
+        int smallWidth = 0;
+    };
+    std::vector<Art> arts{{"faces/set1.png", 13, 4, nullptr}, {"backs/back1.png", 1, 1, nullptr}};
+    for (Art& art : arts) {
+        art.texture = engine::Sprites::LoadTexture(art.file);
+        ASSERT_TRUE(art.texture) << art.file;
+    }
     auto expectMadeAtDrawnSize = [&] {
         auto cards = Probe().CardsIn(Pile("Tableau7"));
         ASSERT_FALSE(cards.empty());
         engine::Rect drawn = klondike::TableProbe::SceneRect(*cards.back()->node());
-        faces->TakePending(/*wait=*/true);
-        ASSERT_NE(faces->image(), nullptr);
-        EXPECT_NEAR(faces->image()->width, 13 * drawn.width, 13);
-        EXPECT_NEAR(faces->image()->height, 4 * drawn.height, 4);
-        EXPECT_LT(faces->image()->width, faces->width());
+        for (Art& art : arts) {
+            SCOPED_TRACE(art.file);
+            art.texture->TakePending(/*wait=*/true);
+            ASSERT_NE(art.texture->image(), nullptr);
+            EXPECT_NEAR(art.texture->image()->width, art.columns * drawn.width, art.columns);
+            EXPECT_NEAR(art.texture->image()->height, art.rows * drawn.height, art.rows);
+            EXPECT_LT(art.texture->image()->width, art.texture->width());
+        }
     };
     expectMadeAtDrawnSize();
-    const int smallWidth = faces->image() ? faces->image()->width : 0;
+    for (Art& art : arts) art.smallWidth = art.texture->image() ? art.texture->image()->width : 0;
     game->Resize(width * 2, height * 2);
     Step(3);
     expectMadeAtDrawnSize();
-    EXPECT_GT(faces->image()->width, smallWidth * 3 / 2);
+    for (const Art& art : arts) EXPECT_GT(art.texture->image()->width, art.smallWidth * 3 / 2) << art.file;
     Draw();  // and the frame draws from them
 }
 

@@ -125,6 +125,28 @@ TEST_F(RendererTest, ATiledImageRepeatsItsTextureOneTexelAPixelFromTheUpperLeft)
     EXPECT_COLOUR(img, 270, 474.5f, kGreen);
 }
 
+// Stepping from tile to tile in floats can make a whole tile's share of its
+// texture a hair above one. Renderers that draw triangles (every GPU one, and
+// the software one for a turned image) refuse such a texture coordinate and
+// drop the whole batch: the table showed no background at some window sizes.
+TEST_F(RendererTest, ATiledImageIsDrawnAtEveryScaleEvenWhenTurned) {
+    auto tile = Sprite::Whole(Painted(4, 4, [](int, int) { return kRed; }));
+    for (float scale : {0.3f, 0.7f, 0.9f, 1.1f, 1.3f, 1.7f}) {
+        SCOPED_TRACE(scale);
+        Image* image = AddImage(root, "Tiled", {0, 0}, {200, 120});
+        image->sprite = tile;
+        image->type = Image::Type::Tiled;
+        image->node()->SetLocalScale({scale, scale, 1});
+        image->node()->SetLocalEulerAngles({0, 0, 10});
+        ImageData img = Render();
+        EXPECT_COLOUR(img, 270, 480, kRed);
+        EXPECT_COLOUR(img, 270 + 30 * scale, 480 + 15 * scale, kRed);
+        EXPECT_COLOUR(img, 270 - 30 * scale, 480 - 15 * scale, kRed);
+        scene.Destroy(image->node());
+        scene.FlushDestroyed();
+    }
+}
+
 TEST_F(RendererTest, WorksWithoutAWindowAndFillsTheScreenWithTheBackground) {
     ASSERT_TRUE(target.ok());
     ImageData img = Render();

@@ -11,7 +11,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
-import { decodePng } from "./png.mjs";
+import { decodePng, solidPng } from "./png.mjs";
 import { startServer } from "./server.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -117,19 +117,28 @@ async function touchDrag(cdp, from, to, steps = 12) {
 
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 
-// The table's colour: the most common colour along the screen's middle
-// band, where only the table shows between the columns and the buttons.
-function tableColour(png, portrait) {
+// The table's colour: the most common colour along a band low on the
+// screen, where only the table shows below the columns, leaving out the
+// bottom panel (in landscape its buttons reach into the band, and their flat
+// yellow outnumbers any one shade of the table's gradient).
+function tableColour(png, portrait, panel) {
   const counts = new Map();
   const y0 = png.height * (portrait ? 0.72 : 0.8), y1 = png.height * (portrait ? 0.8 : 0.85);
+  const onPanel = (x, y) => panel && x >= panel.x && x < panel.x + panel.w && y >= panel.y && y < panel.y + panel.h;
   for (let y = y0; y < y1; y += 7)
     for (let x = 0; x < png.width; x += 7) {
+      if (onPanel(x, y)) continue;
       const c = png.at(x, y).map((v) => v >> 3 << 3);
       const key = c.join(",");
       counts.set(key, (counts.get(key) || 0) + 1);
     }
   const [best] = [...counts.entries()].sort((a, b) => b[1] - a[1]);
   return best[0].split(",").map(Number);
+}
+
+function union(a, b) {
+  const x = Math.min(a.x, b.x), y = Math.min(a.y, b.y);
+  return { x, y, w: Math.max(a.x + a.w, b.x + b.w) - x, h: Math.max(a.y + a.h, b.y + b.h) - y };
 }
 
 async function screenshot(page, name) {
@@ -143,9 +152,13 @@ async function screenshot(page, name) {
 // The screenshot shows the table colour around the piles, and a card (not the
 // table) at each given card's centre.
 async function checkShot(page, name, cards) {
+  // The panel slides away by itself after a while: the screenshot shows it
+  // somewhere between where it was just before and just after.
+  const panelBefore = await automation(page, "rect SettingsPanel");
   const png = await screenshot(page, name);
   const d = await dump(page);
-  const table = tableColour(png, d.portrait);
+  const panel = union(panelBefore, await automation(page, "rect SettingsPanel"));
+  const table = tableColour(png, d.portrait, panel);
   check(table[1] > table[0] && table[1] > table[2], `${name}: the table is not green (${table})`);
   for (const code of cards) {
     const r = await rect(page, code);
@@ -332,18 +345,87 @@ try {
     await context.close();
   });
 
-  await step("Quit in the exit pop-up goes back to the page the player came from", async () => {
+  // A catalogue service on the test's own server: the list as JSON and an
+  // icon of a colour nothing else on the table has, both fetched by the
+  // browser (emscripten_fetch) and handed back to the game's main loop.
+  const ICON = [230, 20, 200];
+  const apps = [1, 2, 3].map((i) => ({ App_Name: `Web Game ${i}`, Package_Name: `com.example.web${i}`, Image: `${base}icons/app${i}.png` }));
+  server.answer("/catalogue.json", "application/json", JSON.stringify({ Sheet1: apps }));
+  for (let i = 1; i <= 3; ++i) server.answer(`/icons/app${i}.png`, "image/png", solidPng(96, 96, ICON));
+  const withCatalogue = async () => {
     const context = await browser.newContext({ ...phone, serviceWorkers: "block" });
+    await context.addInitScript(`window.klondikeCatalogueUrl = "${base}catalogue.json";`);
+    return context;
+  };
+  const openExitPopup = async (page) => {
+    await tapControl(page, "ExitBtn");
+    const asked = await settle(page, "the exit pop-up");
+    check(asked.visible.includes("ExitPopup"), `shown: ${asked.visible}`);
+  };
+
+  await step("the catalogue comes through the browser's fetch: the exit pop-up lists its apps with their icons", async () => {
+    const context = await withCatalogue();
+    const page = await context.newPage();
+    await openGame(page, `${base}?seed=${SEED}`);
+    await openExitPopup(page);
+    // The icons arrive after the list: the first entry's well shows the served colour.
+    let shown = null;
+    for (const until = Date.now() + 15000; Date.now() < until && !shown; await page.waitForTimeout(250)) {
+      const r = await automation(page, "rect AppIcon");
+      if (!(r.w > 0)) continue;
+      const png = await screenshot(page, "6-more-games");
+      const c = png.at(r.x + r.w / 2, r.y + r.h / 2);
+      if (distance(c, ICON) < 40) shown = { png, r };
+    }
+    check(shown, "the served icon never showed in the exit pop-up");
+    const log = logs.get(page) || [];
+    check(log.includes("Setting Up More Games"), `log: ${log.join(" | ")}`);
+    check(!log.some((l) => l.startsWith("Error: ") || l.startsWith("Http: ")), `log: ${log.join(" | ")}`);
+    check(server.requests("/catalogue.json") === 1, `${server.requests("/catalogue.json")} catalogue requests`);
+    check(server.requests("/icons/app1.png") === 1, `${server.requests("/icons/app1.png")} requests for the first icon`);
+    // Its name is drawn under it: light text on the pop-up's dark window.
+    const name = await automation(page, "rect AppName");
+    let light = 0;
+    for (let y = name.y; y < name.y + name.h; y += 2)
+      for (let x = name.x; x < name.x + name.w; x += 2) if (Math.min(...shown.png.at(x, y)) > 200) ++light;
+    check(light > 20, `no name under the first entry (${light} light pixels)`);
+    await context.close();
+  });
+
+  await step("Quit in the exit pop-up goes back to the page the player came from", async () => {
+    const context = await withCatalogue();
     const page = await context.newPage();
     const before = `${base}manifest.webmanifest`;
     await page.goto(before);
     await openGame(page, `${base}?seed=${SEED}`);
-    await tapControl(page, "ExitBtn");
-    const asked = await settle(page, "the exit pop-up");
-    check(asked.visible.includes("ExitPopup"), `shown: ${asked.visible}`);
+    await openExitPopup(page);
     const quit = await rect(page, "ExitQuitBtn");
     await page.touchscreen.tap(quit.cx, quit.cy);
     await page.waitForURL(before, { timeout: 10000 });
+    await context.close();
+  });
+
+  await step("Quit with no page to go back to closes the pop-up, and the game plays on", async () => {
+    const context = await withCatalogue();
+    // A tab of its own, opened on the game: nothing before it in its history
+    // (a page's first navigation keeps the blank page it started with).
+    const opener = await context.newPage();
+    const url = `${base}?seed=${SEED}`;
+    const [page] = await Promise.all([context.waitForEvent("page"), opener.evaluate((u) => { window.open(u); }, url)]);
+    await page.waitForFunction(() => document.body.dataset.state === "running", null, { timeout: 60000 });
+    check(await page.evaluate(() => history.length) === 1, "the game's tab has a history");
+    const dealt = await settle(page, "the deal");
+    await openExitPopup(page);
+    const quit = await rect(page, "ExitQuitBtn");
+    await page.touchscreen.tap(quit.cx, quit.cy);
+    const after = await settle(page, "the table after Quit");
+    check(!after.visible.includes("ExitPopup"), `still shown: ${after.visible}`);
+    check(page.url() === url, `the page went to ${page.url()}`);
+    const stock = await rect(page, "Stock");
+    await page.touchscreen.tap(stock.cx, stock.cy);
+    const drawn = await settle(page, "a draw after Quit");
+    check(drawn.waste.length === dealt.waste.length + 1, `waste ${dealt.waste.length} → ${drawn.waste.length}: the page does not play`);
+    await checkShot(page, "7-after-quit", [drawn.waste[drawn.waste.length - 1]]);
     await context.close();
   });
 
@@ -355,8 +437,10 @@ try {
     const page = await context.newPage();
     const warnings = [];
     page.on("console", (m) => { if (m.text().includes("storage unavailable")) warnings.push(m.text()); });
+    // The notice stands for a few seconds from the start: looked for while the game loads.
+    const noticed = page.waitForSelector("#notice", { state: "visible", timeout: 30000 }).then(() => true, () => false);
     const dealt = await openGame(page, `${base}?seed=${SEED}`);
-    check(await page.isVisible("#notice"), "no notice");
+    check(await noticed, "no notice");
     await tapControl(page, "OptionsBtn");
     const opened = await settle(page, "the options panel");
     check(opened.visible.includes("OptionsPanel"), `shown: ${opened.visible}`);

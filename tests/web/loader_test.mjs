@@ -219,12 +219,23 @@ try {
     const asked = recordRequests(page);
     const highContrast = "assets/faces/set4.png";
     await refuseOnce(context, highContrast);
-    let r = await rectOrNull(page, "ShopBtn");
-    if (!r || r.y + r.h > PHONE.height) {
+    // The bottom panel hides by itself a few seconds after the start: the
+    // button is tapped once the panel stands still (a tap on a panel that is
+    // sliding away misses).
+    const still = async () => {
+      for (let last = null, until = Date.now() + 10000; Date.now() < until; await sleep(250)) {
+        const now = await rectOrNull(page, "ShopBtn");
+        if (now && last && now.x === last.x && now.y === last.y) return now;
+        last = now;
+      }
+      throw new Error("the bottom panel never stood still");
+    };
+    let r = await still();
+    if (r.y + r.h > PHONE.height) {
       const arrow = await waitForRect(page, "SettingsArrow", "the bottom panel's arrow");
       await page.touchscreen.tap(arrow.cx, arrow.cy);
-      await sleep(800);
-      r = await waitForRect(page, "ShopBtn", "the shop button");
+      await sleep(300);
+      r = await still();
     }
     await page.touchscreen.tap(r.cx, r.cy);
     await sleep(300);

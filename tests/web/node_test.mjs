@@ -36,10 +36,14 @@ function run(kind, scriptFile, options, folder) {
   return { status: r.status, out, err: r.stderr, shot };
 }
 
-// The same picture: every pixel within a few levels. The native SDL blits
-// scaled images with SIMD code that rounds differently from the portable code
-// the web build runs (seen: up to 3 levels, in the table's gradient), while a
-// card, a label or a pile out of place differs by far more.
+// The same picture: every pixel within a few levels. Card art is scaled by
+// the game's own filter, the same everywhere. What is left to SDL's blitters
+// (blending the see-through edge pixels of the cards, stretching the
+// vignette) runs MMX/SSE2 code natively that rounds once where the portable
+// code the web build runs rounds at each step: up to 3 levels, seen on the
+// cards' edges. A card, a label or a pile out of place, or art scaled by
+// another filter, differs by far more (12 levels at the backs' corners while
+// SDL still stretched them).
 const kTolerance = 4;
 function samePicture(a, b) {
   let pa, pb;

@@ -1,7 +1,7 @@
 // Reads the PNG screenshots Chromium takes (8-bit RGB or RGBA, not
 // interlaced) into raw pixels, so the test can look at colours without a
-// package for it.
-import { inflateSync } from "node:zlib";
+// package for it; and writes a plain one (the pictures the test serves).
+import { deflateSync, inflateSync } from "node:zlib";
 
 function paeth(a, b, c) {
   const p = a + b - c;
@@ -61,4 +61,36 @@ export function decodePng(buffer) {
       return [pixels[i], pixels[i + 1], pixels[i + 2]];
     },
   };
+}
+
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) c = crcTable[(c ^ b) & 255] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+function chunk(type, body) {
+  const head = Buffer.alloc(8);
+  head.writeUInt32BE(body.length, 0);
+  head.write(type, 4, "latin1");
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
+  return Buffer.concat([head, body, crc]);
+}
+
+// An opaque RGB picture of width × height filled with colour [r, g, b].
+export function solidPng(width, height, colour) {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;  // bits per channel
+  header[9] = 2;  // RGB
+  const row = Buffer.from([0, ...Array.from({ length: width }, () => colour).flat()]);
+  const raw = Buffer.concat(Array.from({ length: height }, () => row));
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header),
+    chunk("IDAT", deflateSync(raw)), chunk("IEND", Buffer.alloc(0))]);
 }
