@@ -49,6 +49,9 @@ mkdir -p "$web_assets"
     [[ "$target" -nt "$source" ]] && continue
     mkdir -p "$(dirname "$target")"
     case "$file" in
+        # The desktop's smaller copies of an atlas: the page's atlas is already
+        # cut to half size, and the game would never ask for them here.
+        faces/set*_div*.png) continue ;;
         faces/set*.png) shrink_png "$source" "$target" 50% ;;
         *.png) shrink_png "$source" "$target" ;;
         "BG/BG ("*").txt") shrink_table "$source" "$target" ;;
