@@ -459,15 +459,18 @@ const DrawList::ScaledCopy* DrawList::Scaled(SDL_Renderer* renderer, const Batch
     ScaledCopy& copy = scaled_[ScaledKey{b.serial, src.x, src.y, src.w, src.h, w, h}];
     bool seenLastFrame = copy.lastUsed + 1 >= submits_;
     copy.lastUsed = submits_;
+    if (copy.texture && !copy.interiorFound && seenLastFrame && copyInteriors_) {
+        // Looked for once the copy is drawn again: a card turning over leaves
+        // copies behind that are drawn a frame or two and not worth reading back.
+        copy.interiorFound = true;
+        DrawInto(renderer, copy.texture, [&] { copy.interior = ReadOpaqueInterior(renderer, w, h); });
+    }
     if (copy.texture || !seenLastFrame) return copy.texture ? &copy : nullptr;
     Uint32 format = 0;
     SDL_QueryTexture(b.texture, &format, nullptr, nullptr, nullptr);
     SDL_Texture* made = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!made) return nullptr;
-    DrawInto(renderer, made, [&] {
-        CopyUnblended(renderer, b.texture, src);
-        if (copyInteriors_) copy.interior = ReadOpaqueInterior(renderer, w, h);
-    });
+    DrawInto(renderer, made, [&] { CopyUnblended(renderer, b.texture, src); });
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     copy.texture = made;
     return &copy;

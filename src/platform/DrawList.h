@@ -107,6 +107,7 @@ private:
         SDL_Texture* texture = nullptr;  // null: seen once, not made yet
         uint64_t lastUsed = 0;
         SDL_Rect interior{};  // the opaque middle of its pixels (empty: none)
+        bool interiorFound = false;
     };
     // The opaque middle of art copied at its own size (dstW, dstH are its size).
     struct Interior {
