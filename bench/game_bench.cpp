@@ -284,12 +284,14 @@ BENCHMARK(BM_ClockTickDrawnSoftware)->Args({540, 960})->Args({2560, 1440})->Unit
 
 // Frames of a deal in flight, logic and drawing, as the window runs them on
 // the software renderer; a landed deal is followed by the next (untimed).
+// The third argument 0 blends every copy whole (opaque middles not copied apart).
 void BM_DealFrameDrawnSoftware(benchmark::State& state) {
     BenchGame g;
     const int width = int(state.range(0)), height = int(state.range(1));
     if (Fail(state, StartWithArt(g, width, height))) return;
     PartialDraw draw(width, height);
     if (!draw.ok()) return (void)Fail(state, "no software renderer");
+    draw.renderer().SetCopyOpaqueInteriors(state.range(2) != 0);
     auto dealing = [&] { return g.board()->IsDealing() || g.board()->IsBoardLocked(); };
     if (!dealing()) return (void)Fail(state, "the first deal is not flying");
     draw.Draw(g);
@@ -307,7 +309,11 @@ void BM_DealFrameDrawnSoftware(benchmark::State& state) {
     }
     draw.Report(state);
 }
-BENCHMARK(BM_DealFrameDrawnSoftware)->Args({540, 960})->Args({2560, 1440})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DealFrameDrawnSoftware)
+    ->Args({540, 960, 1})
+    ->Args({2560, 1440, 1})
+    ->Args({2560, 1440, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // A card held and moved a few pixels every frame, logic and drawing on the
 // software renderer: what dragging costs a frame.

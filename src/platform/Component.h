@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/MessageArg.h"
@@ -53,9 +54,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // These do nothing here and note that they were not overridden: the
+    // scene then passes the component by in that phase (most components only
+    // hold what is drawn, and idle frames replaying slept time run them all).
+    virtual void Update() { skips_ |= kSkipsUpdate; }
+    virtual void FixedUpdate() { skips_ |= kSkipsFixedUpdate; }
+    virtual void LateUpdate() { skips_ |= kSkipsLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // The node's children were added, removed or reordered.
@@ -71,6 +75,8 @@ private:
     bool awoken_ = false;
     bool enableDelivered_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool started_ = false;
+    static constexpr uint8_t kSkipsUpdate = 1, kSkipsFixedUpdate = 2, kSkipsLateUpdate = 4;
+    uint8_t skips_ = 0;  // the phases whose call does nothing
     bool destroyed_ = false;
 };
 

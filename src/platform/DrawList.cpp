@@ -304,6 +304,20 @@ void DrawList::ReleaseScaledCopies() {
     for (auto& [key, copy] : scaled_)
         if (copy.texture) SDL_DestroyTexture(copy.texture);
     scaled_.clear();
+    interiors_.clear();
+}
+
+size_t DrawList::opaqueInteriorCount() const {
+    auto found = [](const SDL_Rect& r) { return r.w > 0 && r.h > 0; };
+    return size_t(std::count_if(scaled_.begin(), scaled_.end(), [&](const auto& e) { return found(e.second.interior); }) +
+                  std::count_if(interiors_.begin(), interiors_.end(), [&](const auto& e) { return found(e.second.rect); }));
+}
+
+// Scaled copies and interiors belong to one SDL renderer's textures.
+void DrawList::TakeOwnership(SDL_Renderer* renderer) {
+    if (scaledOwner_ == renderer) return;
+    ReleaseScaledCopies();
+    scaledOwner_ = renderer;
 }
 
 void DrawList::DropScaledCopiesWhere(const std::function<bool(const ScaledKey&, const ScaledCopy&)>& drop) {
@@ -318,46 +332,148 @@ void DrawList::DropStaleScaledCopies() {
     DropScaledCopiesWhere([this](const ScaledKey&, const ScaledCopy& copy) {
         return submits_ - copy.lastUsed > kScaledCopyFrames;
     });
+    std::erase_if(interiors_, [this](const auto& entry) { return submits_ - entry.second.lastUsed > kScaledCopyFrames; });
 }
 
 void DrawList::ReleaseScaledCopiesOffScreen() {
     std::set<uint64_t> shown;
     for (const Batch& b : batches_) shown.insert(b.serial);
     DropScaledCopiesWhere([&](const ScaledKey& key, const ScaledCopy&) { return !shown.contains(key.serial); });
+    std::erase_if(interiors_, [&](const auto& entry) { return !shown.contains(entry.first.serial); });
+}
+
+namespace {
+// The largest band of rows that are opaque from one column to another, over
+// the fewest see-through columns at the sides (the rows between a card's
+// rounded corners; a soft edge a pixel wide stays outside). Empty when no
+// row has such a run.
+SDL_Rect FindOpaqueInterior(const std::vector<Uint32>& argb, int w, int h) {
+    constexpr int kNone = 1 << 30;
+    std::vector<int> left(size_t(h), kNone), right(size_t(h), 0), inset(size_t(h), kNone);
+    for (int y = 0; y < h; ++y) {
+        const Uint32* row = argb.data() + size_t(y) * size_t(w);
+        auto opaque = [&](int x) { return (row[x] >> 24) == 255; };
+        int l = 0, r = w;
+        while (l < w && !opaque(l)) ++l;
+        while (r > l && !opaque(r - 1)) --r;
+        bool solid = l < r;
+        for (int x = l; solid && x < r; ++x) solid = opaque(x);
+        if (!solid) continue;
+        left[size_t(y)] = l, right[size_t(y)] = r, inset[size_t(y)] = std::max(l, w - r);
+    }
+    const int least = *std::min_element(inset.begin(), inset.end());
+    if (least >= kNone) return {};
+    int bestTop = 0, bestRows = 0;
+    for (int y = 0; y < h;) {
+        if (inset[size_t(y)] != least) {
+            ++y;
+            continue;
+        }
+        int top = y;
+        while (y < h && inset[size_t(y)] == least) ++y;
+        if (y - top > bestRows) bestTop = top, bestRows = y - top;
+    }
+    int l = 0, r = w;
+    for (int y = bestTop; y < bestTop + bestRows; ++y) l = std::max(l, left[size_t(y)]), r = std::min(r, right[size_t(y)]);
+    if (l >= r) return {};
+    return {l, bestTop, r - l, bestRows};
+}
+
+// The alpha of the render target's pixels, read back as ARGB.
+SDL_Rect ReadOpaqueInterior(SDL_Renderer* renderer, int w, int h) {
+    std::vector<Uint32> argb(size_t(w) * size_t(h));
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) != 0) return {};
+    return FindOpaqueInterior(argb, w, h);
+}
+
+// Runs draw with the texture as the render target, then puts the target and clip back.
+template <typename Draw>
+bool DrawInto(SDL_Renderer* renderer, SDL_Texture* into, Draw draw) {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer, &clip);
+    bool clipped = SDL_RenderIsClipEnabled(renderer);
+    if (SDL_SetRenderTarget(renderer, into) != 0) return false;
+    draw();
+    SDL_SetRenderTarget(renderer, target);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    return true;
+}
+
+// The texture's source pixels copied as they are (no blending) into the current target.
+void CopyUnblended(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src) {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, texture, &src, nullptr);
+    SDL_SetTextureBlendMode(texture, mode);
+}
+}  // namespace
+
+// The opaque middle of source pixels copied at their own size, found once
+// from a copy of them read back, the second frame in a row they are drawn
+// (a label shown once, as the clock's each second, is not worth it).
+SDL_Rect DrawList::UnscaledInterior(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& src) {
+    TakeOwnership(renderer);
+    Interior& interior = interiors_[ScaledKey{b.serial, src.x, src.y, src.w, src.h, src.w, src.h}];
+    bool seenLastFrame = interior.lastUsed + 1 >= submits_;
+    interior.lastUsed = submits_;
+    if (interior.found || !seenLastFrame) return interior.rect;
+    interior.found = true;
+    SDL_Texture* scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    if (!scratch) return {};
+    DrawInto(renderer, scratch, [&] {
+        CopyUnblended(renderer, b.texture, src);
+        interior.rect = ReadOpaqueInterior(renderer, src.w, src.h);
+    });
+    SDL_DestroyTexture(scratch);
+    return interior.rect;
+}
+
+// The see-through frame around the interior blended, the interior copied
+// as it is: an opaque pixel blended at full alpha is its own colour.
+void DrawList::CopyAroundInterior(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
+                                  const SDL_FRect& dst, const SDL_Rect& in) {
+    auto copy = [&](int x, int y, int w, int h) {
+        if (w <= 0 || h <= 0) return;
+        SDL_Rect from{src.x + x, src.y + y, w, h};
+        SDL_FRect to{dst.x + float(x), dst.y + float(y), float(w), float(h)};
+        SDL_RenderCopyExF(renderer, texture, &from, &to, 0.0, nullptr, SDL_FLIP_NONE);
+    };
+    copy(0, 0, src.w, in.y);
+    copy(0, in.y + in.h, src.w, src.h - in.y - in.h);
+    copy(0, in.y, in.x, in.h);
+    copy(in.x + in.w, in.y, src.w - in.x - in.w, in.h);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    copy(in.x, in.y, in.w, in.h);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 // A copy of the source pixels at the drawn size, made the second frame in a
 // row they are drawn at it (a card turning over changes size every frame:
 // those are drawn scaled, as they come).
-SDL_Texture* DrawList::Scaled(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& src, int w, int h) {
+const DrawList::ScaledCopy* DrawList::Scaled(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& src, int w,
+                                             int h) {
     if (w <= 0 || h <= 0 || (w == src.w && h == src.h) || drawingBackdrop_) return nullptr;
-    if (scaledOwner_ != renderer) {
-        ReleaseScaledCopies();
-        scaledOwner_ = renderer;
-    }
+    TakeOwnership(renderer);
     ScaledCopy& copy = scaled_[ScaledKey{b.serial, src.x, src.y, src.w, src.h, w, h}];
     bool seenLastFrame = copy.lastUsed + 1 >= submits_;
     copy.lastUsed = submits_;
-    if (copy.texture || !seenLastFrame) return copy.texture;
+    if (copy.texture && !copy.interiorFound && seenLastFrame && copyInteriors_) {
+        // Looked for once the copy is drawn again: a card turning over leaves
+        // copies behind that are drawn a frame or two and not worth reading back.
+        copy.interiorFound = true;
+        DrawInto(renderer, copy.texture, [&] { copy.interior = ReadOpaqueInterior(renderer, w, h); });
+    }
+    if (copy.texture || !seenLastFrame) return copy.texture ? &copy : nullptr;
     Uint32 format = 0;
     SDL_QueryTexture(b.texture, &format, nullptr, nullptr, nullptr);
     SDL_Texture* made = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!made) return nullptr;
-    SDL_Texture* target = SDL_GetRenderTarget(renderer);
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(renderer, &clip);
-    bool clipped = SDL_RenderIsClipEnabled(renderer);
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(b.texture, &mode);
-    SDL_SetRenderTarget(renderer, made);
-    SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer, b.texture, &src, nullptr);
-    SDL_SetTextureBlendMode(b.texture, mode);
-    SDL_SetRenderTarget(renderer, target);
-    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    DrawInto(renderer, made, [&] { CopyUnblended(renderer, b.texture, src); });
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     copy.texture = made;
-    return made;
+    return &copy;
 }
 
 namespace {
@@ -405,19 +521,29 @@ void DrawList::CopyRect(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& 
                         SDL_Color c) {
     // The software renderer places a copy on whole pixels, truncating its size.
     SDL_Texture* texture = b.texture;
-    const SDL_Rect* from = &src;
-    if (SDL_Texture* scaled = Scaled(renderer, b, src, int(dst.w), int(dst.h))) {
-        texture = scaled;
-        from = nullptr;
+    SDL_Rect from = src;
+    SDL_Rect interior{};
+    if (const ScaledCopy* scaled = Scaled(renderer, b, src, int(dst.w), int(dst.h))) {
+        texture = scaled->texture;
+        from = {0, 0, int(dst.w), int(dst.h)};
+        interior = scaled->interior;
     }
+    const bool unscaled = from.w == int(dst.w) && from.h == int(dst.h);
+    // A tint's alpha below one blends even opaque pixels; a flipped copy is drawn as it comes.
+    const bool split = copyInteriors_ && unscaled && !b.opaque && c.a == 255 && flip == 0 && !drawingBackdrop_;
+    if (split && texture == b.texture) interior = UnscaledInterior(renderer, b, src);
     // Triangles take their tint from the vertices; a copy from the texture's modulation.
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     // Opaque pixels drawn at full alpha replace what lies below: no blending needed.
     bool replace = b.opaque && c.a == 255;
-    if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopyExF(renderer, texture, from, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
-    if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (split && interior.w > 0) {
+        CopyAroundInterior(renderer, texture, from, dst, interior);
+    } else {
+        if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopyExF(renderer, texture, &from, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+        if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
 }

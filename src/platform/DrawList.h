@@ -56,6 +56,8 @@ public:
     // Destroys those of textures this frame does not show (before Clear).
     void ReleaseScaledCopiesOffScreen();
     size_t scaledCopyCount() const { return scaled_.size(); }
+    // How many pieces of art (at one size each) have an opaque middle found.
+    size_t opaqueInteriorCount() const;
     // Destroys the backdrop's image (before the SDL renderer goes).
     void ReleaseBackdrop();
     // The pixel format of a target that is not a window (a surface in
@@ -67,6 +69,10 @@ public:
     // faster than it rasterises triangles, and filters only copies: on it,
     // upright quads are drawn as rectangles.
     void SetPreferRectangles(bool prefer) { preferRectangles_ = prefer; }
+    // Art copied at its own size whose middle is opaque (a card with rounded
+    // corners) has that middle copied without blending and only its edges
+    // blended: the same pixels for a fraction of the work. On by default.
+    void SetCopyOpaqueInteriors(bool on) { copyInteriors_ = on; }
 
     uint64_t Signature() const { return hash_; }
     size_t quadCount() const { return quads_; }
@@ -100,6 +106,14 @@ private:
     struct ScaledCopy {
         SDL_Texture* texture = nullptr;  // null: seen once, not made yet
         uint64_t lastUsed = 0;
+        SDL_Rect interior{};  // the opaque middle of its pixels (empty: none)
+        bool interiorFound = false;
+    };
+    // The opaque middle of art copied at its own size (dstW, dstH are its size).
+    struct Interior {
+        SDL_Rect rect{};
+        uint64_t lastUsed = 0;
+        bool found = false;  // false: seen once, not looked for yet
     };
     void Mix(const void* bytes, size_t size);
     std::vector<SDL_Rect> ChangedAreas() const;
@@ -112,7 +126,11 @@ private:
     bool DrawAsRectangle(SDL_Renderer* renderer, const Batch& batch, const SDL_Vertex* quad, glm::ivec2 textureSize);
     void CopyRect(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src, const SDL_FRect& dst, int flip,
                   SDL_Color c);
-    SDL_Texture* Scaled(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src, int w, int h);
+    const ScaledCopy* Scaled(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src, int w, int h);
+    SDL_Rect UnscaledInterior(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src);
+    void CopyAroundInterior(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                            const SDL_Rect& interior);
+    void TakeOwnership(SDL_Renderer* renderer);
     void DropStaleScaledCopies();
     void DropScaledCopiesWhere(const std::function<bool(const ScaledKey&, const ScaledCopy&)>& drop);
 
@@ -145,6 +163,8 @@ private:
     Uint32 targetFormat_ = SDL_PIXELFORMAT_UNKNOWN;
 
     std::map<ScaledKey, ScaledCopy> scaled_;
+    std::map<ScaledKey, Interior> interiors_;
+    bool copyInteriors_ = true;
     SDL_Renderer* scaledOwner_ = nullptr;
     uint64_t submits_ = 0;
 };

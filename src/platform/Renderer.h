@@ -49,6 +49,8 @@ public:
     // On a target that keeps its pixels (a software window surface, a
     // surface in memory), Submit draws only the areas that changed.
     void SetPartialRedraw(bool partial) { list_.SetPartialRedraw(partial); }
+    // See DrawList::SetCopyOpaqueInteriors (on by default).
+    void SetCopyOpaqueInteriors(bool on) { list_.SetCopyOpaqueInteriors(on); }
     // The pixel format of a target in memory (a window's is known).
     void SetTargetFormat(Uint32 format) {
         targetFormat_ = format;

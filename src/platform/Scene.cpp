@@ -165,12 +165,12 @@ void Scene::DeliverDisable(Component& component) {
 }
 
 template <class F>
-void Scene::ForEachLiveComponent(F&& call) {
+void Scene::ForEachLiveComponent(F&& call, uint8_t skips) {
     // Components registered while this runs wait for the next frame.
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i].Get();
-        if (c && c->isActiveAndEnabled()) call(*c);
+        if (c && !(c->skips_ & skips) && c->isActiveAndEnabled()) call(*c);
     }
 }
 
@@ -185,19 +185,19 @@ void Scene::RunStarts() {
 void Scene::RunFixedUpdates() {
     ForEachLiveComponent([](Component& c) {
         if (c.started_) c.FixedUpdate();
-    });
+    }, Component::kSkipsFixedUpdate);
 }
 
 void Scene::RunUpdates() {
     ForEachLiveComponent([](Component& c) {
         if (c.started_) c.Update();
-    });
+    }, Component::kSkipsUpdate);
 }
 
 void Scene::RunLateUpdates() {
     ForEachLiveComponent([](Component& c) {
         if (c.started_) c.LateUpdate();
-    });
+    }, Component::kSkipsLateUpdate);
     // Drop the registry entries of destroyed components now and then.
     size_t dead = std::count_if(components_.begin(), components_.end(), [](auto& w) { return !w; });
     if (dead > 64 && dead * 2 > components_.size())

@@ -99,8 +99,9 @@ private:
         bool cancelled = false;
     };
 
+    // Components with any of the skips bits set are passed by.
     template <class F>
-    void ForEachLiveComponent(F&& call);
+    void ForEachLiveComponent(F&& call, uint8_t skips = 0);
     bool IsReady(const RoutineEntry& entry) const;
     void ResumeRoutines();
     void Resume(RoutineEntry* entry);

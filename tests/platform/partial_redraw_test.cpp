@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,13 +20,30 @@ namespace {
 
 // A striped texture, so that a card drawn a pixel off or from the wrong
 // scaled copy shows in the comparison.
-std::shared_ptr<Texture> Stripes(int w, int h, uint8_t shade) {
+ImageData StripedPixels(int w, int h, uint8_t shade) {
     ImageData image{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint8_t* p = &image.rgba[(size_t(y) * w + x) * 4];
             p[0] = uint8_t((x * 37) ^ shade), p[1] = uint8_t(y * 11), p[2] = uint8_t(((x + y) % 7) * 30);
             p[3] = uint8_t(x < 2 || y < 2 ? 128 : 255);  // soft edges blend with what lies below
+        }
+    return image;
+}
+
+std::shared_ptr<Texture> Stripes(int w, int h, uint8_t shade) { return Texture::FromImage(StripedPixels(w, h, shade)); }
+
+// Card art with rounded see-through corners and a soft edge a pixel wide,
+// opaque inside: what the game's faces look like.
+std::shared_ptr<Texture> RoundedCard(int w, int h, int radius, uint8_t shade) {
+    ImageData image = StripedPixels(w, h, shade);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int cx = std::clamp(x, radius, w - 1 - radius), cy = std::clamp(y, radius, h - 1 - radius);
+            float d = std::hypot(float(x - cx), float(y - cy));
+            uint8_t alpha = d > float(radius) ? 0 : d > float(radius) - 1.5f ? 150 : 255;
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) alpha = std::min<uint8_t>(alpha, 200);
+            image.rgba[(size_t(y) * w + x) * 4 + 3] = alpha;
         }
     return Texture::FromImage(std::move(image));
 }
@@ -62,6 +81,14 @@ struct Table {
             card->SetSizeDelta({140, 196});
             card->SetAnchoredPosition({-400.0f + float(i % 6) * 150.0f, 300.0f - float(i / 6) * 90.0f});
             card->AddComponent<Image>()->SetSprite(Sprite::Whole(Stripes(256, 360, uint8_t(i * 20))));
+            cards.push_back(card);
+        }
+        // Rounded cards: one drawn at its art's own size, one smaller.
+        for (int i = 0; i < 2; ++i) {
+            Node* card = root->CreateChild("Rounded" + std::to_string(i));
+            card->SetSizeDelta(i == 0 ? glm::vec2(128, 180) : glm::vec2(100, 140));
+            card->SetAnchoredPosition({-300.0f + float(i) * 150.0f, -300.0f});
+            card->AddComponent<Image>()->SetSprite(Sprite::Whole(RoundedCard(64, 90, 7, uint8_t(90 + i))));
             cards.push_back(card);
         }
         Node* label = root->CreateChild("Clock");
@@ -237,6 +264,36 @@ TEST_P(PartialRedrawTest, ReleasingUnusedArtKeepsWhatIsOnScreen) {
     EXPECT_TRUE(SameAsWholeRedraw("unused art released"));
     EXPECT_TRUE(partial.renderer()->drawList().drewBackdropFromImage());
     EXPECT_LT(DamagedPixels(), 540L * 960L / 10) << "only the label, drawn anew, is drawn again";
+}
+
+// Art whose middle is opaque has it copied unblended: every pixel stays as a
+// blended copy of the whole draws it (the other target blends every copy).
+TEST_P(PartialRedrawTest, OpaqueMiddlesCopiedUnblendedDrawTheSamePixels) {
+    whole.renderer()->SetCopyOpaqueInteriors(false);
+    struct Step {
+        const char* what;
+        std::function<void(Table&)> change;
+    };
+    const std::vector<Step> steps = {
+        {"first frame", [](Table&) {}},
+        {"interiors found", [](Table&) {}},
+        {"a rounded card moves over others", [](Table& t) { t.cards[12]->SetAnchoredPosition({-330, 260}); }},
+        {"a smaller one moves onto it", [](Table& t) { t.cards[13]->SetAnchoredPosition({-300, 230}); }},
+        {"it moves a fraction of a pixel", [](Table& t) { t.cards[13]->SetAnchoredPosition({-299.3f, 230.6f}); }},
+        {"it is tinted see-through", [](Table& t) { t.cards[12]->GetComponent<Image>()->color = {1, 1, 1, 0.5f}; }},
+        {"and tinted in colour", [](Table& t) { t.cards[12]->GetComponent<Image>()->color = {1, 0.4f, 0.7f, 1}; }},
+        {"it is mirrored", [](Table& t) { t.cards[13]->SetLocalScale({-1, 1, 1}); }},
+        {"it turns over", [](Table& t) { t.cards[13]->SetLocalScale({1, -1, 1}); }},
+        {"the dimmer covers them", [](Table& t) { t.dimmer->SetActive(true); }},
+    };
+    for (const Step& step : steps) {
+        step.change(table);
+        step.change(twin);
+        EXPECT_TRUE(SameAsWholeRedraw(step.what));
+    }
+    EXPECT_GE(partial.renderer()->drawList().opaqueInteriorCount(), 2u)
+        << "the rounded cards' middles (at their own size and scaled) were copied unblended";
+    EXPECT_EQ(whole.renderer()->drawList().opaqueInteriorCount(), 0u);
 }
 
 TEST_P(PartialRedrawTest, AnInvalidatedTargetIsDrawnWhole) {

@@ -61,6 +61,34 @@ TEST_F(SceneTest, LifecycleOrderAcrossActivationAndDestroy) {
     EXPECT_EQ(root->childCount(), 0u);
 }
 
+namespace {
+// Each overrides one phase; the derived one overrides another besides.
+struct OnlyLate : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+    void LateUpdate() override { journal->push_back(label + ".LateUpdate"); }
+};
+struct LateAndUpdate : OnlyLate {
+    void Update() override { journal->push_back(label + ".Update"); }
+};
+}  // namespace
+
+// Components that leave a phase to the base class are passed by in it; the
+// phases they do override keep coming every frame, in registration order.
+TEST_F(SceneTest, EveryOverriddenPhaseRunsEachFrameInOrder) {
+    auto* late = root->CreateChild("A")->AddComponent<OnlyLate>();
+    auto* both = root->CreateChild("B")->AddComponent<LateAndUpdate>();
+    auto* plain = root->CreateChild("C")->AddComponent<Recorder>();
+    late->journal = both->journal = plain->journal = &j;
+    late->label = "a", both->label = "b", plain->label = "c";
+    Step(3);
+    const std::vector<std::string> frame{"b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate"};
+    std::vector<std::string> expected{"c.Start"};
+    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), frame.begin(), frame.end());
+    std::erase_if(j, [](const std::string& e) { return e == "c.Awake" || e == "c.OnEnable"; });
+    EXPECT_EQ(j, expected);
+}
+
 TEST_F(SceneTest, StartRunsBeforeFirstUpdateForComponentsAddedLater) {
     Step();
     auto built = std::make_unique<Node>("Late");
