@@ -4,10 +4,22 @@
 #include <atomic>
 #include <cmath>
 #include <set>
+#include <string>
+
+#include "platform/Log.h"
 
 namespace engine {
 
 namespace {
+
+// SDL drops a whole batch it refuses (a texture coordinate past 1, say)
+// without a word; say so once, or a missing table is a puzzle.
+void RenderGeometryOrSay(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                         const int* indices, int indexCount) {
+    if (SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount) == 0) return;
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true)) Log::Warning(std::string("A batch of drawing was refused: ") + SDL_GetError());
+}
 constexpr uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 // More separate areas than this are drawn as the one rectangle around them.
@@ -210,8 +222,8 @@ void DrawList::DrawBatches(SDL_Renderer* renderer, size_t first, size_t end, con
     for (size_t i = first; i < end; ++i) {
         const Batch& b = batches_[i];
         if (preferRectangles_ || area) SubmitBatch(renderer, b, area);
-        else SDL_RenderGeometry(renderer, b.texture, vertices_.data() + b.firstVertex, int(b.vertexCount),
-                                indices_.data() + b.firstIndex, int(b.indexCount));
+        else RenderGeometryOrSay(renderer, b.texture, vertices_.data() + b.firstVertex, int(b.vertexCount),
+                                 indices_.data() + b.firstIndex, int(b.indexCount));
     }
 }
 
@@ -286,8 +298,8 @@ void DrawList::SubmitBatch(SDL_Renderer* renderer, const Batch& b, const SDL_Rec
     size_t runStart = 0, quads = b.vertexCount / 4, firstQuad = b.firstVertex / 4;
     auto flushRun = [&](size_t end) {
         if (end > runStart)
-            SDL_RenderGeometry(renderer, b.texture, vertices_.data() + b.firstVertex + runStart * 4,
-                               int((end - runStart) * 4), indices_.data() + b.firstIndex, int((end - runStart) * 6));
+            RenderGeometryOrSay(renderer, b.texture, vertices_.data() + b.firstVertex + runStart * 4,
+                                int((end - runStart) * 4), indices_.data() + b.firstIndex, int((end - runStart) * 6));
     };
     for (size_t q = 0; q < quads; ++q) {
         bool outside = area && !SDL_HasIntersection(area, &records_[firstQuad + q].bounds);
