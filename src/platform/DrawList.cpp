@@ -27,6 +27,11 @@ constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr size_t kMaxAreas = 16;
 // Scaled copies not drawn for this many frames are dropped.
 constexpr uint64_t kScaledCopyFrames = 120;
+// The opaque middles found (a few numbers each, no pixels) are kept far
+// longer: the faces hidden in the stock between two deals would otherwise be
+// read back again every deal. Their keys name one upload, never reused; art
+// with no middle (labels, each shown once) goes with the scaled copies.
+constexpr uint64_t kMiddleFrames = 20000;
 // A quad whose visible part breaks into more pieces than this is drawn as
 // the whole of it in the area: the pieces would cost more than they save.
 constexpr size_t kMaxPieces = 24;
@@ -380,6 +385,7 @@ void DrawList::AddOccluders(const QuadPlan& plan, const SDL_Rect& area) {
 // start: every quad has the same pattern relative to its own first vertex,
 // so the first n quads' indices fit any run of n quads.
 void DrawList::SubmitBatch(SDL_Renderer* renderer, const Batch& b, const SDL_Rect* area, bool culled) {
+    drawArea_ = area ? *area : SDL_Rect{0, 0, size_.x, size_.y};
     size_t runStart = 0, quads = b.vertexCount / 4, firstQuad = b.firstVertex / 4;
     auto flushRun = [&](size_t end) {
         if (end > runStart)
@@ -431,14 +437,16 @@ void DrawList::DropStaleScaledCopies() {
     DropScaledCopiesWhere([this](const ScaledKey&, const ScaledCopy& copy) {
         return submits_ - copy.lastUsed > kScaledCopyFrames;
     });
-    std::erase_if(interiors_, [this](const auto& entry) { return submits_ - entry.second.lastUsed > kScaledCopyFrames; });
+    std::erase_if(interiors_, [this](const auto& entry) {
+        const Interior& in = entry.second;
+        return submits_ - in.lastUsed > (in.middle.empty() ? kScaledCopyFrames : kMiddleFrames);
+    });
 }
 
 void DrawList::ReleaseScaledCopiesOffScreen() {
     std::set<uint64_t> shown;
     for (const Batch& b : batches_) shown.insert(b.serial);
     DropScaledCopiesWhere([&](const ScaledKey& key, const ScaledCopy&) { return !shown.contains(key.serial); });
-    std::erase_if(interiors_, [&](const auto& entry) { return !shown.contains(entry.first.serial); });
 }
 
 namespace {
@@ -632,7 +640,7 @@ void DrawList::DrawRect(SDL_Renderer* renderer, const RectDraw& d, const Visible
             ForEachVisible(WholeRect(d.dst), visible, [&](const SDL_Rect& piece) { FillRect(renderer, ToFloat(piece), d.color); });
         } else {
             FillRect(renderer, d.dst, d.color);
-            drawnPixels_ += Area(WholeRect(d.dst));
+            CountDrawn(WholeRect(d.dst));
         }
         return;
     }
@@ -645,10 +653,15 @@ void DrawList::DrawRect(SDL_Renderer* renderer, const RectDraw& d, const Visible
         if (d.replace) SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_NONE);
         SDL_RenderCopyExF(renderer, d.texture, &d.from, &d.dst, 0.0, nullptr, SDL_RendererFlip(d.flip));
         if (d.replace) SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
-        drawnPixels_ += Area(WholeRect(d.dst));
+        CountDrawn(WholeRect(d.dst));
     }
     SDL_SetTextureColorMod(d.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(d.texture, 255);
+}
+
+void DrawList::CountDrawn(const SDL_Rect& r) {
+    SDL_Rect in;
+    if (Rects::Overlap(r, drawArea_, in)) drawnPixels_ += Area(in);
 }
 
 // The visible pieces (all of target when visible is null) that lie in target, one by one.
@@ -656,7 +669,7 @@ template <typename Each>
 void DrawList::ForEachVisible(const SDL_Rect& target, const Visible* visible, Each each) {
     if (!visible) {
         each(target);
-        drawnPixels_ += Area(target);
+        CountDrawn(target);
         return;
     }
     for (uint32_t i = visible->first; i < visible->first + visible->count; ++i) {

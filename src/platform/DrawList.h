@@ -162,6 +162,7 @@ private:
     void CopyInPieces(SDL_Renderer* renderer, const RectDraw& draw, const Visible* visible);
     template <typename Each>
     void ForEachVisible(const SDL_Rect& target, const Visible* visible, Each each);
+    void CountDrawn(const SDL_Rect& r);
     static SDL_Rect WholeRect(const SDL_FRect& r);
     static bool CopiedAtOwnSize(const RectDraw& draw);
     const ScaledCopy* Scaled(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src, int w, int h);
@@ -203,6 +204,7 @@ private:
     bool copyInteriors_ = true;
     bool skipHidden_ = true;
     long drawnPixels_ = 0;
+    SDL_Rect drawArea_{};  // the area being drawn (the whole target when none)
     // This frame's plans by quad, and the scratch of finding what is visible.
     std::vector<QuadPlan> plans_;
     QuadPlan backdropPlan_;
