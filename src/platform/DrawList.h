@@ -25,6 +25,8 @@ namespace engine {
 // the strip it crossed. The quads at the bottom that make the backdrop (the
 // table) are then drawn once into an image of the target's size, and a
 // changed area starts as a copy from it instead of drawing them again.
+// On SDL's software renderer an area is drawn from the top down in thought:
+// what the opaque parts of a quad hide is left out of the quads below it.
 class DrawList {
 public:
     DrawList() = default;
