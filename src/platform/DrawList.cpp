@@ -310,12 +310,7 @@ void DrawList::DrawVisible(SDL_Renderer* renderer, const SDL_Rect& area, bool fr
     FindVisible(renderer, area, firstBatch);
     // The bottom is drawn where nothing above hides it.
     std::vector<SDL_Rect>& bottom = work_;
-    bottom.assign(1, area);
-    for (const SDL_Rect& hole : occluders_) {
-        Rects::CutOut(bottom, hole, scratch_);
-        if (bottom.size() > kMaxPieces) bottom.assign(1, area);
-        if (bottom.size() > kMaxPieces || bottom.empty()) break;
-    }
+    CutOutOccluders(area, bottom);
     for (const SDL_Rect& piece : bottom) {
         if (fromBackdrop) SDL_RenderCopy(renderer, backdrop_, &piece, &piece);
         else FillClear(renderer, &piece);
@@ -338,19 +333,24 @@ void DrawList::FindVisible(SDL_Renderer* renderer, const SDL_Rect& area, size_t 
         for (size_t q = first + b.vertexCount / 4; q-- > first;) {
             SDL_Rect part;
             if (!Rects::Overlap(records_[q].bounds, area, part)) continue;
-            work_.assign(1, part);
-            for (const SDL_Rect& hole : occluders_) {
-                Rects::CutOut(work_, hole, scratch_);
-                if (work_.empty()) break;
-                if (work_.size() > kMaxPieces) {
-                    work_.assign(1, part);  // more drawn than needed: still the same picture
-                    break;
-                }
-            }
+            CutOutOccluders(part, work_);
             if (work_.empty()) continue;
             visible_[q] = {uint32_t(pieces_.size()), uint32_t(work_.size())};
             pieces_.insert(pieces_.end(), work_.begin(), work_.end());
             AddOccluders(Plan(renderer, b, q), area);
+        }
+    }
+}
+
+// What of the rectangle the occluders found so far leave showing, as pieces.
+void DrawList::CutOutOccluders(const SDL_Rect& rect, std::vector<SDL_Rect>& pieces) {
+    pieces.assign(1, rect);
+    for (const SDL_Rect& hole : occluders_) {
+        Rects::CutOut(pieces, hole, scratch_);
+        if (pieces.empty()) return;
+        if (pieces.size() > kMaxPieces) {
+            pieces.assign(1, rect);  // more drawn than needed: still the same picture
+            return;
         }
     }
 }

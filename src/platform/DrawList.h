@@ -158,6 +158,7 @@ private:
     void DrawVisible(SDL_Renderer* renderer, const SDL_Rect& area, bool fromBackdrop);
     void FindVisible(SDL_Renderer* renderer, const SDL_Rect& area, size_t firstBatch);
     void AddOccluders(const QuadPlan& plan, const SDL_Rect& area);
+    void CutOutOccluders(const SDL_Rect& rect, std::vector<SDL_Rect>& pieces);
     const QuadPlan& Plan(SDL_Renderer* renderer, const Batch& batch, size_t quad);
     bool PlanRect(SDL_Renderer* renderer, const Batch& batch, const SDL_Vertex* quad, RectDraw& draw);
     void DrawRect(SDL_Renderer* renderer, const RectDraw& draw, const Visible* visible);
