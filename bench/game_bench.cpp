@@ -237,12 +237,14 @@ public:
         renderer().Submit();
         SDL_RenderFlush(renderer().sdl());
         for (const SDL_Rect& r : renderer().damage()) pixels_ += double(r.w) * double(r.h);
+        written_ += double(renderer().drawList().drawnPixels());
         ++draws_;
     }
     // Frames before this (the first, which uploads the art) do not count as the longest.
     void StartTiming() { longest_ = 0; }
     void Report(benchmark::State& state) const {
-        state.counters["drawn_px"] = draws_ ? pixels_ / draws_ : 0;
+        state.counters["drawn_px"] = draws_ ? pixels_ / draws_ : 0;  // the changed areas
+        state.counters["written_px"] = draws_ ? written_ / draws_ : 0;  // pixels copied, filled or blended
         state.counters["draws"] = draws_;
         state.counters["longest_ms"] = longest_;
     }
@@ -250,6 +252,7 @@ public:
 private:
     engine::OffscreenRenderTarget target_;
     double pixels_ = 0;
+    double written_ = 0;
     double draws_ = 0;
     double longest_ = 0;  // the longest frame, logic and drawing
 };
@@ -284,7 +287,6 @@ BENCHMARK(BM_ClockTickDrawnSoftware)->Args({540, 960})->Args({2560, 1440})->Unit
 
 // Frames of a deal in flight, logic and drawing, as the window runs them on
 // the software renderer; a landed deal is followed by the next (untimed).
-// The third argument 0 blends every copy whole (opaque middles not copied apart).
 void BM_DealFrameDrawnSoftware(benchmark::State& state) {
     BenchGame g;
     const int width = int(state.range(0)), height = int(state.range(1));
@@ -292,6 +294,7 @@ void BM_DealFrameDrawnSoftware(benchmark::State& state) {
     PartialDraw draw(width, height);
     if (!draw.ok()) return (void)Fail(state, "no software renderer");
     draw.renderer().SetCopyOpaqueInteriors(state.range(2) != 0);
+    draw.renderer().SetSkipHidden(state.range(3) != 0);
     auto dealing = [&] { return g.board()->IsDealing() || g.board()->IsBoardLocked(); };
     if (!dealing()) return (void)Fail(state, "the first deal is not flying");
     draw.Draw(g);
@@ -309,10 +312,13 @@ void BM_DealFrameDrawnSoftware(benchmark::State& state) {
     }
     draw.Report(state);
 }
+// Arguments: the window's size; opaque parts copied unblended (0: every
+// copy blended whole); what is hidden below them left out.
 BENCHMARK(BM_DealFrameDrawnSoftware)
-    ->Args({540, 960, 1})
-    ->Args({2560, 1440, 1})
-    ->Args({2560, 1440, 0})
+    ->Args({540, 960, 1, 1})
+    ->Args({2560, 1440, 1, 1})
+    ->Args({2560, 1440, 1, 0})
+    ->Args({2560, 1440, 0, 0})
     ->Unit(benchmark::kMicrosecond);
 
 // A card held and moved a few pixels every frame, logic and drawing on the

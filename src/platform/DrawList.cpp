@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/Rects.h"
 
 namespace engine {
 
@@ -26,6 +27,14 @@ constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr size_t kMaxAreas = 16;
 // Scaled copies not drawn for this many frames are dropped.
 constexpr uint64_t kScaledCopyFrames = 120;
+// The opaque middles found (a few numbers each, no pixels) are kept far
+// longer: the faces hidden in the stock between two deals would otherwise be
+// read back again every deal. Their keys name one upload, never reused; art
+// with no middle (labels, each shown once) goes with the scaled copies.
+constexpr uint64_t kMiddleFrames = 20000;
+// A quad whose visible part breaks into more pieces than this is drawn as
+// the whole of it in the area: the pieces would cost more than they save.
+constexpr size_t kMaxPieces = 24;
 
 uint64_t Fnv(uint64_t hash, const void* bytes, size_t size) {
     auto p = static_cast<const unsigned char*>(bytes);
@@ -48,7 +57,7 @@ SDL_Rect Bounds(const std::array<SDL_Vertex, 4>& quad) {
     return {left, top, int(std::ceil(x1)) + 1 - left, int(std::ceil(y1)) + 1 - top};
 }
 
-long Area(const SDL_Rect& r) { return long(r.w) * long(r.h); }
+long Area(const SDL_Rect& r) { return Rects::Area(r); }
 
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect r;
@@ -131,6 +140,8 @@ void DrawList::EndBackdrop() {
 void DrawList::Submit(SDL_Renderer* renderer) {
     ++submits_;
     damage_.clear();
+    drawnPixels_ = 0;
+    plans_.assign(quads_, QuadPlan{});
     bool partial = partial_ && previousValid_ && previousSize_ == size_ && previousClear_.r == clear_.r &&
                    previousClear_.g == clear_.g && previousClear_.b == clear_.b && previousClear_.a == clear_.a;
     const bool fromBackdrop = UpdateBackdrop(renderer, !partial);
@@ -200,6 +211,10 @@ std::vector<SDL_Rect> DrawList::ChangedAreas() const {
 // Starts the area (or the whole target) as the cleared target, or as the
 // backdrop's image, and draws every quad above that reaches into it.
 void DrawList::DrawAll(SDL_Renderer* renderer, const SDL_Rect* area, bool fromBackdrop) {
+    if (preferRectangles_ && skipHidden_) {
+        DrawVisible(renderer, area ? *area : SDL_Rect{0, 0, size_.x, size_.y}, fromBackdrop);
+        return;
+    }
     if (fromBackdrop) {
         SDL_RenderCopy(renderer, backdrop_, area, area);
         DrawBatches(renderer, backdropBatches_, batches_.size(), area);
@@ -221,7 +236,7 @@ void DrawList::DrawBatches(SDL_Renderer* renderer, size_t first, size_t end, con
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (size_t i = first; i < end; ++i) {
         const Batch& b = batches_[i];
-        if (preferRectangles_ || area) SubmitBatch(renderer, b, area);
+        if (preferRectangles_ || area) SubmitBatch(renderer, b, area, false);
         else RenderGeometryOrSay(renderer, b.texture, vertices_.data() + b.firstVertex, int(b.vertexCount),
                                  indices_.data() + b.firstIndex, int(b.indexCount));
     }
@@ -287,14 +302,90 @@ void DrawList::ReleaseBackdrop() {
     backdropDrawn_ = 0;
 }
 
+// Draws the area bottom up, leaving out what the opaque parts of quads above
+// hide: the backdrop (or the clear colour) and each quad only where they can
+// still show. The pixels are those of drawing everything in the area.
+void DrawList::DrawVisible(SDL_Renderer* renderer, const SDL_Rect& area, bool fromBackdrop) {
+    const size_t firstBatch = fromBackdrop ? backdropBatches_ : 0;
+    FindVisible(renderer, area, firstBatch);
+    // The bottom is drawn where nothing above hides it.
+    std::vector<SDL_Rect>& bottom = work_;
+    CutOutOccluders(area, bottom);
+    for (const SDL_Rect& piece : bottom) {
+        if (fromBackdrop) SDL_RenderCopy(renderer, backdrop_, &piece, &piece);
+        else FillClear(renderer, &piece);
+        drawnPixels_ += Area(piece);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (size_t i = firstBatch; i < batches_.size(); ++i) SubmitBatch(renderer, batches_[i], &area, true);
+}
+
+// From the top down: the pieces of each quad in the area that no opaque part
+// of a quad above it hides (visible_, pieces_), and those opaque parts
+// (occluders_). A quad hidden everywhere gets no pieces and is not drawn.
+void DrawList::FindVisible(SDL_Renderer* renderer, const SDL_Rect& area, size_t firstBatch) {
+    visible_.assign(quads_, Visible{});
+    pieces_.clear();
+    occluders_.clear();
+    for (size_t bi = batches_.size(); bi-- > firstBatch;) {
+        const Batch& b = batches_[bi];
+        const size_t first = b.firstVertex / 4;
+        for (size_t q = first + b.vertexCount / 4; q-- > first;) {
+            SDL_Rect part;
+            if (!Rects::Overlap(records_[q].bounds, area, part)) continue;
+            CutOutOccluders(part, work_);
+            if (work_.empty()) continue;
+            visible_[q] = {uint32_t(pieces_.size()), uint32_t(work_.size())};
+            pieces_.insert(pieces_.end(), work_.begin(), work_.end());
+            AddOccluders(Plan(renderer, b, q), area);
+        }
+    }
+}
+
+// What of the rectangle the occluders found so far leave showing, as pieces.
+void DrawList::CutOutOccluders(const SDL_Rect& rect, std::vector<SDL_Rect>& pieces) {
+    pieces.assign(1, rect);
+    for (const SDL_Rect& hole : occluders_) {
+        Rects::CutOut(pieces, hole, scratch_);
+        if (pieces.empty()) return;
+        if (pieces.size() > kMaxPieces) {
+            pieces.assign(1, rect);  // more drawn than needed: still the same picture
+            return;
+        }
+    }
+}
+
+// The pixels a quad replaces whatever its colour below (copied unblended
+// whole, or its opaque middle), cut to the area. Scaled and mirrored copies
+// and triangles hide nothing: their exact pixels are SDL's to choose.
+void DrawList::AddOccluders(const QuadPlan& plan, const SDL_Rect& area) {
+    if (plan.kind != QuadPlan::Kind::Rectangle) return;
+    const RectDraw& d = plan.draw;
+    const SDL_Rect at = WholeRect(d.dst);
+    auto add = [&](const SDL_Rect& r) {
+        SDL_Rect in;
+        if (!Rects::Overlap(r, area, in)) return;
+        for (const SDL_Rect& o : occluders_)
+            if (Rects::Inside(in, o)) return;
+        occluders_.push_back(in);
+    };
+    if (!CopiedAtOwnSize(d)) return;
+    if (d.replace) {
+        add(at);
+    } else if (!d.middle.empty()) {
+        OpaqueMiddle m = d.middle.Moved(at.x, at.y);
+        add(m.rows);
+        add(m.columns);
+    }
+}
+
 // Upright quads as rectangles (where the renderer prefers them), runs of the
-// others as triangles, in order; quads outside the area are left out.
-// A run's indices are read from the batch's start: every quad has the same
-// pattern relative to its own first vertex, so the first n quads' indices fit
-// any run of n quads.
-void DrawList::SubmitBatch(SDL_Renderer* renderer, const Batch& b, const SDL_Rect* area) {
-    glm::ivec2 textureSize{0};
-    if (b.texture) SDL_QueryTexture(b.texture, nullptr, nullptr, &textureSize.x, &textureSize.y);
+// others as triangles, in order; quads outside the area (or, culled, with no
+// visible piece) are left out. A run's indices are read from the batch's
+// start: every quad has the same pattern relative to its own first vertex,
+// so the first n quads' indices fit any run of n quads.
+void DrawList::SubmitBatch(SDL_Renderer* renderer, const Batch& b, const SDL_Rect* area, bool culled) {
+    drawArea_ = area ? *area : SDL_Rect{0, 0, size_.x, size_.y};
     size_t runStart = 0, quads = b.vertexCount / 4, firstQuad = b.firstVertex / 4;
     auto flushRun = [&](size_t end) {
         if (end > runStart)
@@ -302,12 +393,15 @@ void DrawList::SubmitBatch(SDL_Renderer* renderer, const Batch& b, const SDL_Rec
                                 int((end - runStart) * 4), indices_.data() + b.firstIndex, int((end - runStart) * 6));
     };
     for (size_t q = 0; q < quads; ++q) {
-        bool outside = area && !SDL_HasIntersection(area, &records_[firstQuad + q].bounds);
-        if (!outside &&
-            !(preferRectangles_ && DrawAsRectangle(renderer, b, vertices_.data() + b.firstVertex + q * 4, textureSize)))
-            continue;
+        const size_t index = firstQuad + q;
+        const bool drawn = culled ? visible_[index].count > 0
+                                  : !area || SDL_HasIntersection(area, &records_[index].bounds);
+        const bool rectangle =
+            drawn && preferRectangles_ && Plan(renderer, b, index).kind == QuadPlan::Kind::Rectangle;
+        if (drawn && !rectangle) continue;  // joins the run of triangles
         flushRun(q);
         runStart = q + 1;
+        if (rectangle) DrawRect(renderer, Plan(renderer, b, index).draw, culled ? &visible_[index] : nullptr);
     }
     flushRun(quads);
 }
@@ -320,9 +414,8 @@ void DrawList::ReleaseScaledCopies() {
 }
 
 size_t DrawList::opaqueInteriorCount() const {
-    auto found = [](const SDL_Rect& r) { return r.w > 0 && r.h > 0; };
-    return size_t(std::count_if(scaled_.begin(), scaled_.end(), [&](const auto& e) { return found(e.second.interior); }) +
-                  std::count_if(interiors_.begin(), interiors_.end(), [&](const auto& e) { return found(e.second.rect); }));
+    return size_t(std::count_if(scaled_.begin(), scaled_.end(), [](const auto& e) { return !e.second.middle.empty(); }) +
+                  std::count_if(interiors_.begin(), interiors_.end(), [](const auto& e) { return !e.second.middle.empty(); }));
 }
 
 // Scaled copies and interiors belong to one SDL renderer's textures.
@@ -344,58 +437,24 @@ void DrawList::DropStaleScaledCopies() {
     DropScaledCopiesWhere([this](const ScaledKey&, const ScaledCopy& copy) {
         return submits_ - copy.lastUsed > kScaledCopyFrames;
     });
-    std::erase_if(interiors_, [this](const auto& entry) { return submits_ - entry.second.lastUsed > kScaledCopyFrames; });
+    std::erase_if(interiors_, [this](const auto& entry) {
+        const Interior& in = entry.second;
+        return submits_ - in.lastUsed > (in.middle.empty() ? kScaledCopyFrames : kMiddleFrames);
+    });
 }
 
 void DrawList::ReleaseScaledCopiesOffScreen() {
     std::set<uint64_t> shown;
     for (const Batch& b : batches_) shown.insert(b.serial);
     DropScaledCopiesWhere([&](const ScaledKey& key, const ScaledCopy&) { return !shown.contains(key.serial); });
-    std::erase_if(interiors_, [&](const auto& entry) { return !shown.contains(entry.first.serial); });
 }
 
 namespace {
-// The largest band of rows that are opaque from one column to another, over
-// the fewest see-through columns at the sides (the rows between a card's
-// rounded corners; a soft edge a pixel wide stays outside). Empty when no
-// row has such a run.
-SDL_Rect FindOpaqueInterior(const std::vector<Uint32>& argb, int w, int h) {
-    constexpr int kNone = 1 << 30;
-    std::vector<int> left(size_t(h), kNone), right(size_t(h), 0), inset(size_t(h), kNone);
-    for (int y = 0; y < h; ++y) {
-        const Uint32* row = argb.data() + size_t(y) * size_t(w);
-        auto opaque = [&](int x) { return (row[x] >> 24) == 255; };
-        int l = 0, r = w;
-        while (l < w && !opaque(l)) ++l;
-        while (r > l && !opaque(r - 1)) --r;
-        bool solid = l < r;
-        for (int x = l; solid && x < r; ++x) solid = opaque(x);
-        if (!solid) continue;
-        left[size_t(y)] = l, right[size_t(y)] = r, inset[size_t(y)] = std::max(l, w - r);
-    }
-    const int least = *std::min_element(inset.begin(), inset.end());
-    if (least >= kNone) return {};
-    int bestTop = 0, bestRows = 0;
-    for (int y = 0; y < h;) {
-        if (inset[size_t(y)] != least) {
-            ++y;
-            continue;
-        }
-        int top = y;
-        while (y < h && inset[size_t(y)] == least) ++y;
-        if (y - top > bestRows) bestTop = top, bestRows = y - top;
-    }
-    int l = 0, r = w;
-    for (int y = bestTop; y < bestTop + bestRows; ++y) l = std::max(l, left[size_t(y)]), r = std::min(r, right[size_t(y)]);
-    if (l >= r) return {};
-    return {l, bestTop, r - l, bestRows};
-}
-
-// The alpha of the render target's pixels, read back as ARGB.
-SDL_Rect ReadOpaqueInterior(SDL_Renderer* renderer, int w, int h) {
+// The opaque middle of the render target's pixels, read back as ARGB.
+OpaqueMiddle ReadOpaqueMiddle(SDL_Renderer* renderer, int w, int h) {
     std::vector<Uint32> argb(size_t(w) * size_t(h));
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) != 0) return {};
-    return FindOpaqueInterior(argb, w, h);
+    return OpaqueMiddle::Find(argb, w, h);
 }
 
 // Runs draw with the texture as the render target, then puts the target and clip back.
@@ -425,40 +484,21 @@ void CopyUnblended(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect&
 // The opaque middle of source pixels copied at their own size, found once
 // from a copy of them read back, the second frame in a row they are drawn
 // (a label shown once, as the clock's each second, is not worth it).
-SDL_Rect DrawList::UnscaledInterior(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& src) {
+OpaqueMiddle DrawList::UnscaledMiddle(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& src) {
     TakeOwnership(renderer);
     Interior& interior = interiors_[ScaledKey{b.serial, src.x, src.y, src.w, src.h, src.w, src.h}];
     bool seenLastFrame = interior.lastUsed + 1 >= submits_;
     interior.lastUsed = submits_;
-    if (interior.found || !seenLastFrame) return interior.rect;
+    if (interior.found || !seenLastFrame) return interior.middle;
     interior.found = true;
     SDL_Texture* scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
     if (!scratch) return {};
     DrawInto(renderer, scratch, [&] {
         CopyUnblended(renderer, b.texture, src);
-        interior.rect = ReadOpaqueInterior(renderer, src.w, src.h);
+        interior.middle = ReadOpaqueMiddle(renderer, src.w, src.h);
     });
     SDL_DestroyTexture(scratch);
-    return interior.rect;
-}
-
-// The see-through frame around the interior blended, the interior copied
-// as it is: an opaque pixel blended at full alpha is its own colour.
-void DrawList::CopyAroundInterior(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
-                                  const SDL_FRect& dst, const SDL_Rect& in) {
-    auto copy = [&](int x, int y, int w, int h) {
-        if (w <= 0 || h <= 0) return;
-        SDL_Rect from{src.x + x, src.y + y, w, h};
-        SDL_FRect to{dst.x + float(x), dst.y + float(y), float(w), float(h)};
-        SDL_RenderCopyExF(renderer, texture, &from, &to, 0.0, nullptr, SDL_FLIP_NONE);
-    };
-    copy(0, 0, src.w, in.y);
-    copy(0, in.y + in.h, src.w, src.h - in.y - in.h);
-    copy(0, in.y, in.x, in.h);
-    copy(in.x + in.w, in.y, src.w - in.x - in.w, in.h);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    copy(in.x, in.y, in.w, in.h);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return interior.middle;
 }
 
 // A copy of the source pixels at the drawn size, made the second frame in a
@@ -471,11 +511,11 @@ const DrawList::ScaledCopy* DrawList::Scaled(SDL_Renderer* renderer, const Batch
     ScaledCopy& copy = scaled_[ScaledKey{b.serial, src.x, src.y, src.w, src.h, w, h}];
     bool seenLastFrame = copy.lastUsed + 1 >= submits_;
     copy.lastUsed = submits_;
-    if (copy.texture && !copy.interiorFound && seenLastFrame && copyInteriors_) {
+    if (copy.texture && !copy.middleFound && seenLastFrame && copyInteriors_) {
         // Looked for once the copy is drawn again: a card turning over leaves
         // copies behind that are drawn a frame or two and not worth reading back.
-        copy.interiorFound = true;
-        DrawInto(renderer, copy.texture, [&] { copy.interior = ReadOpaqueInterior(renderer, w, h); });
+        copy.middleFound = true;
+        DrawInto(renderer, copy.texture, [&] { copy.middle = ReadOpaqueMiddle(renderer, w, h); });
     }
     if (copy.texture || !seenLastFrame) return copy.texture ? &copy : nullptr;
     Uint32 format = 0;
@@ -527,41 +567,36 @@ void FillRect(SDL_Renderer* renderer, const SDL_FRect& dst, SDL_Color c) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
+SDL_FRect ToFloat(const SDL_Rect& r) { return {float(r.x), float(r.y), float(r.w), float(r.h)}; }
 }  // namespace
 
-void DrawList::CopyRect(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& src, const SDL_FRect& dst, int flip,
-                        SDL_Color c) {
-    // The software renderer places a copy on whole pixels, truncating its size.
-    SDL_Texture* texture = b.texture;
-    SDL_Rect from = src;
-    SDL_Rect interior{};
-    if (const ScaledCopy* scaled = Scaled(renderer, b, src, int(dst.w), int(dst.h))) {
-        texture = scaled->texture;
-        from = {0, 0, int(dst.w), int(dst.h)};
-        interior = scaled->interior;
-    }
-    const bool unscaled = from.w == int(dst.w) && from.h == int(dst.h);
-    // A tint's alpha below one blends even opaque pixels; a flipped copy is drawn as it comes.
-    const bool split = copyInteriors_ && unscaled && !b.opaque && c.a == 255 && flip == 0 && !drawingBackdrop_;
-    if (split && texture == b.texture) interior = UnscaledInterior(renderer, b, src);
-    // Triangles take their tint from the vertices; a copy from the texture's modulation.
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    // Opaque pixels drawn at full alpha replace what lies below: no blending needed.
-    bool replace = b.opaque && c.a == 255;
-    if (split && interior.w > 0) {
-        CopyAroundInterior(renderer, texture, from, dst, interior);
-    } else {
-        if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        SDL_RenderCopyExF(renderer, texture, &from, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
-        if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    }
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+SDL_Rect DrawList::WholeRect(const SDL_FRect& r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
+
+// A copy pixel for pixel (cut into pieces, it draws the same pixels); a
+// fill at least a pixel each way (SDL widens a thinner one to a pixel).
+bool DrawList::CopiedAtOwnSize(const RectDraw& d) {
+    if (!d.texture) return d.dst.w >= 1 && d.dst.h >= 1;
+    return d.flip == 0 && d.from.w == int(d.dst.w) && d.from.h == int(d.dst.h);
 }
 
-bool DrawList::DrawAsRectangle(SDL_Renderer* renderer, const Batch& b, const SDL_Vertex* v,
-                               glm::ivec2 textureSize) {
+// This frame's plan for a quad, made the first time it is asked for. The
+// backdrop's image is drawn with plans of its own: no scaled copies, no
+// opaque middles.
+const DrawList::QuadPlan& DrawList::Plan(SDL_Renderer* renderer, const Batch& b, size_t quad) {
+    QuadPlan& plan = drawingBackdrop_ ? backdropPlan_ : plans_[quad];
+    if (drawingBackdrop_ || plan.kind == QuadPlan::Kind::Unplanned) {
+        plan = QuadPlan{};
+        plan.kind = PlanRect(renderer, b, vertices_.data() + quad * 4, plan.draw) ? QuadPlan::Kind::Rectangle
+                                                                                   : QuadPlan::Kind::Triangles;
+    }
+    return plan;
+}
+
+// How an upright quad of one colour is drawn as a rectangle: a fill, or a
+// copy of whole texture pixels (from a copy scaled to the drawn size where
+// there is one, with its opaque middle where it is copied at its own size,
+// untinted and unmirrored). False: it is drawn as triangles.
+bool DrawList::PlanRect(SDL_Renderer* renderer, const Batch& b, const SDL_Vertex* v, RectDraw& d) {
     const SDL_Vertex &ll = v[0], &ul = v[1], &ur = v[2], &lr = v[3];
     bool upright = Same(ll.position.x, ul.position.x) && Same(ur.position.x, lr.position.x) &&
                    Same(ul.position.y, ur.position.y) && Same(ll.position.y, lr.position.y);
@@ -569,18 +604,107 @@ bool DrawList::DrawAsRectangle(SDL_Renderer* renderer, const Batch& b, const SDL
         !SameColour(ll.color, lr.color))
         return false;
     float left = ll.position.x, right = ur.position.x, top = ul.position.y, bottom = ll.position.y;
-    SDL_FRect dst = OnWholePixels(std::min(left, right), std::min(top, bottom), std::max(left, right),
-                                  std::max(top, bottom));
+    d.dst = OnWholePixels(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom));
+    d.color = ll.color;
     if (!b.texture) {
-        FillRect(renderer, dst, ll.color);
+        d.replace = d.color.a == 255;
         return true;
     }
+    glm::ivec2 textureSize{0};
+    SDL_QueryTexture(b.texture, nullptr, nullptr, &textureSize.x, &textureSize.y);
     SDL_Rect src;
     if (!SourceRect(v, textureSize, src)) return false;
     // Mirrored quads have their left corners on the right, turned-over ones their bottom on top.
-    int flip = (right < left ? SDL_FLIP_HORIZONTAL : 0) | (bottom < top ? SDL_FLIP_VERTICAL : 0);
-    CopyRect(renderer, b, src, dst, flip, ll.color);
+    d.flip = (right < left ? SDL_FLIP_HORIZONTAL : 0) | (bottom < top ? SDL_FLIP_VERTICAL : 0);
+    // The software renderer places a copy on whole pixels, truncating its size.
+    d.texture = b.texture;
+    d.from = src;
+    if (const ScaledCopy* scaled = Scaled(renderer, b, src, int(d.dst.w), int(d.dst.h))) {
+        d.texture = scaled->texture;
+        d.from = {0, 0, int(d.dst.w), int(d.dst.h)};
+        d.middle = scaled->middle;
+    }
+    // A tint's alpha below one blends even opaque pixels; a flipped copy is drawn as it comes.
+    const bool split = copyInteriors_ && CopiedAtOwnSize(d) && !b.opaque && d.color.a == 255 && !drawingBackdrop_;
+    if (!split) d.middle = {};
+    else if (d.texture == b.texture) d.middle = UnscaledMiddle(renderer, b, src);
+    // Opaque pixels drawn at full alpha replace what lies below: no blending needed.
+    d.replace = copyInteriors_ && b.opaque && d.color.a == 255;
     return true;
+}
+
+// Draws the plan: whole (clipped to the area), or only where visible says.
+void DrawList::DrawRect(SDL_Renderer* renderer, const RectDraw& d, const Visible* visible) {
+    if (!d.texture) {
+        if (visible && CopiedAtOwnSize(d)) {
+            ForEachVisible(WholeRect(d.dst), visible, [&](const SDL_Rect& piece) { FillRect(renderer, ToFloat(piece), d.color); });
+        } else {
+            FillRect(renderer, d.dst, d.color);
+            CountDrawn(WholeRect(d.dst));
+        }
+        return;
+    }
+    // Triangles take their tint from the vertices; a copy from the texture's modulation.
+    SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
+    SDL_SetTextureAlphaMod(d.texture, d.color.a);
+    if (CopiedAtOwnSize(d) && (visible || !d.middle.empty())) {
+        CopyInPieces(renderer, d, visible);
+    } else {
+        if (d.replace) SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopyExF(renderer, d.texture, &d.from, &d.dst, 0.0, nullptr, SDL_RendererFlip(d.flip));
+        if (d.replace) SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
+        CountDrawn(WholeRect(d.dst));
+    }
+    SDL_SetTextureColorMod(d.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(d.texture, 255);
+}
+
+void DrawList::CountDrawn(const SDL_Rect& r) {
+    SDL_Rect in;
+    if (Rects::Overlap(r, drawArea_, in)) drawnPixels_ += Area(in);
+}
+
+// The visible pieces (all of target when visible is null) that lie in target, one by one.
+template <typename Each>
+void DrawList::ForEachVisible(const SDL_Rect& target, const Visible* visible, Each each) {
+    if (!visible) {
+        each(target);
+        CountDrawn(target);
+        return;
+    }
+    for (uint32_t i = visible->first; i < visible->first + visible->count; ++i) {
+        SDL_Rect in;
+        if (!Rects::Overlap(pieces_[i], target, in)) continue;
+        each(in);
+        drawnPixels_ += Area(in);
+    }
+}
+
+// A copy at its own size in parts: its opaque middle (or all of it, for
+// opaque art) copied unblended, the see-through frame around it blended,
+// each only where it is visible. An opaque pixel blended at full alpha is
+// its own colour, so the parts draw what one blended copy would.
+void DrawList::CopyInPieces(SDL_Renderer* renderer, const RectDraw& d, const Visible* visible) {
+    const SDL_Rect at = WholeRect(d.dst);
+    if (!d.middle.empty()) {
+        d.middle.Split(d.from.w, d.from.h, unblended_, blended_, scratch_);
+    } else {
+        unblended_.clear();
+        blended_.assign(1, SDL_Rect{0, 0, d.from.w, d.from.h});
+        if (d.replace) unblended_.swap(blended_);
+    }
+    auto copy = [&](const std::vector<SDL_Rect>& parts, SDL_BlendMode mode) {
+        if (parts.empty()) return;
+        SDL_SetTextureBlendMode(d.texture, mode);
+        for (const SDL_Rect& part : parts)
+            ForEachVisible({at.x + part.x, at.y + part.y, part.w, part.h}, visible, [&](const SDL_Rect& to) {
+                SDL_Rect from{d.from.x + to.x - at.x, d.from.y + to.y - at.y, to.w, to.h};
+                SDL_RenderCopy(renderer, d.texture, &from, &to);
+            });
+    };
+    copy(blended_, SDL_BLENDMODE_BLEND);
+    copy(unblended_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+#include "platform/OpaqueMiddle.h"
+
 namespace engine {
 
 // One frame's geometry, ready for SDL: textured or flat quads in drawing
@@ -23,6 +25,8 @@ namespace engine {
 // the strip it crossed. The quads at the bottom that make the backdrop (the
 // table) are then drawn once into an image of the target's size, and a
 // changed area starts as a copy from it instead of drawing them again.
+// On SDL's software renderer an area is drawn from the top down in thought:
+// what the opaque parts of a quad hide is left out of the quads below it.
 class DrawList {
 public:
     DrawList() = default;
@@ -71,8 +75,17 @@ public:
     void SetPreferRectangles(bool prefer) { preferRectangles_ = prefer; }
     // Art copied at its own size whose middle is opaque (a card with rounded
     // corners) has that middle copied without blending and only its edges
-    // blended: the same pixels for a fraction of the work. On by default.
+    // blended, and opaque art is copied unblended whole: the same pixels for
+    // a fraction of the work. On by default; off, every copy is blended.
     void SetCopyOpaqueInteriors(bool on) { copyInteriors_ = on; }
+    // On a renderer that prefers rectangles, what lies below the opaque
+    // middle of art copied at its own size (or below opaque art or colour)
+    // is not drawn: a pile of cards costs its top card and the corners of
+    // the others, not every card whole. On by default.
+    void SetSkipHidden(bool on) { skipHidden_ = on; }
+    // The target pixels the last Submit wrote (copied, filled or blended; a
+    // pixel drawn twice counts twice).
+    long drawnPixels() const { return drawnPixels_; }
 
     uint64_t Signature() const { return hash_; }
     size_t quadCount() const { return quads_; }
@@ -106,14 +119,33 @@ private:
     struct ScaledCopy {
         SDL_Texture* texture = nullptr;  // null: seen once, not made yet
         uint64_t lastUsed = 0;
-        SDL_Rect interior{};  // the opaque middle of its pixels (empty: none)
-        bool interiorFound = false;
+        OpaqueMiddle middle;  // of its pixels
+        bool middleFound = false;
     };
     // The opaque middle of art copied at its own size (dstW, dstH are its size).
     struct Interior {
-        SDL_Rect rect{};
+        OpaqueMiddle middle;
         uint64_t lastUsed = 0;
         bool found = false;  // false: seen once, not looked for yet
+    };
+    // How an upright quad is drawn this frame as a rectangle.
+    struct RectDraw {
+        SDL_Texture* texture = nullptr;  // null: a flat fill
+        SDL_Rect from{};                 // the texture's pixels
+        SDL_FRect dst{};                 // on whole pixels
+        int flip = 0;
+        SDL_Color color{};
+        OpaqueMiddle middle;   // of from, copied unblended (empty: none)
+        bool replace = false;  // opaque art or colour at full alpha: copied unblended whole
+    };
+    struct QuadPlan {
+        enum class Kind : uint8_t { Unplanned, Triangles, Rectangle };
+        Kind kind = Kind::Unplanned;
+        RectDraw draw;
+    };
+    // A quad's visible pieces in the area being drawn: pieces_[first, first + count).
+    struct Visible {
+        uint32_t first = 0, count = 0;
     };
     void Mix(const void* bytes, size_t size);
     std::vector<SDL_Rect> ChangedAreas() const;
@@ -122,14 +154,22 @@ private:
     void FillClear(SDL_Renderer* renderer, const SDL_Rect* area);
     uint64_t BackdropHash() const;
     bool UpdateBackdrop(SDL_Renderer* renderer, bool whole);
-    void SubmitBatch(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect* area);
-    bool DrawAsRectangle(SDL_Renderer* renderer, const Batch& batch, const SDL_Vertex* quad, glm::ivec2 textureSize);
-    void CopyRect(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src, const SDL_FRect& dst, int flip,
-                  SDL_Color c);
+    void SubmitBatch(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect* area, bool culled);
+    void DrawVisible(SDL_Renderer* renderer, const SDL_Rect& area, bool fromBackdrop);
+    void FindVisible(SDL_Renderer* renderer, const SDL_Rect& area, size_t firstBatch);
+    void AddOccluders(const QuadPlan& plan, const SDL_Rect& area);
+    void CutOutOccluders(const SDL_Rect& rect, std::vector<SDL_Rect>& pieces);
+    const QuadPlan& Plan(SDL_Renderer* renderer, const Batch& batch, size_t quad);
+    bool PlanRect(SDL_Renderer* renderer, const Batch& batch, const SDL_Vertex* quad, RectDraw& draw);
+    void DrawRect(SDL_Renderer* renderer, const RectDraw& draw, const Visible* visible);
+    void CopyInPieces(SDL_Renderer* renderer, const RectDraw& draw, const Visible* visible);
+    template <typename Each>
+    void ForEachVisible(const SDL_Rect& target, const Visible* visible, Each each);
+    void CountDrawn(const SDL_Rect& r);
+    static SDL_Rect WholeRect(const SDL_FRect& r);
+    static bool CopiedAtOwnSize(const RectDraw& draw);
     const ScaledCopy* Scaled(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src, int w, int h);
-    SDL_Rect UnscaledInterior(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src);
-    void CopyAroundInterior(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
-                            const SDL_Rect& interior);
+    OpaqueMiddle UnscaledMiddle(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src);
     void TakeOwnership(SDL_Renderer* renderer);
     void DropStaleScaledCopies();
     void DropScaledCopiesWhere(const std::function<bool(const ScaledKey&, const ScaledCopy&)>& drop);
@@ -165,6 +205,14 @@ private:
     std::map<ScaledKey, ScaledCopy> scaled_;
     std::map<ScaledKey, Interior> interiors_;
     bool copyInteriors_ = true;
+    bool skipHidden_ = true;
+    long drawnPixels_ = 0;
+    SDL_Rect drawArea_{};  // the area being drawn (the whole target when none)
+    // This frame's plans by quad, and the scratch of finding what is visible.
+    std::vector<QuadPlan> plans_;
+    QuadPlan backdropPlan_;
+    std::vector<Visible> visible_;
+    std::vector<SDL_Rect> pieces_, occluders_, work_, scratch_, unblended_, blended_;
     SDL_Renderer* scaledOwner_ = nullptr;
     uint64_t submits_ = 0;
 };

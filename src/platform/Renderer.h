@@ -51,6 +51,8 @@ public:
     void SetPartialRedraw(bool partial) { list_.SetPartialRedraw(partial); }
     // See DrawList::SetCopyOpaqueInteriors (on by default).
     void SetCopyOpaqueInteriors(bool on) { list_.SetCopyOpaqueInteriors(on); }
+    // See DrawList::SetSkipHidden (on by default).
+    void SetSkipHidden(bool on) { list_.SetSkipHidden(on); }
     // The pixel format of a target in memory (a window's is known).
     void SetTargetFormat(Uint32 format) {
         targetFormat_ = format;

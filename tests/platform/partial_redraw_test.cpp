@@ -35,7 +35,7 @@ std::shared_ptr<Texture> Stripes(int w, int h, uint8_t shade) { return Texture::
 
 // Card art with rounded see-through corners and a soft edge a pixel wide,
 // opaque inside: what the game's faces look like.
-std::shared_ptr<Texture> RoundedCard(int w, int h, int radius, uint8_t shade) {
+ImageData RoundedPixels(int w, int h, int radius, uint8_t shade) {
     ImageData image = StripedPixels(w, h, shade);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -45,7 +45,38 @@ std::shared_ptr<Texture> RoundedCard(int w, int h, int radius, uint8_t shade) {
             if (x == 0 || y == 0 || x == w - 1 || y == h - 1) alpha = std::min<uint8_t>(alpha, 200);
             image.rgba[(size_t(y) * w + x) * 4 + 3] = alpha;
         }
-    return Texture::FromImage(std::move(image));
+    return image;
+}
+
+std::shared_ptr<Texture> RoundedCard(int w, int h, int radius, uint8_t shade) {
+    return Texture::FromImage(RoundedPixels(w, h, radius, shade));
+}
+
+// Every pixel the same in both targets.
+::testing::AssertionResult SamePixels(const OffscreenRenderTarget& a, const OffscreenRenderTarget& b,
+                                      const std::string& what) {
+    ImageData pa = a.Pixels(), pb = b.Pixels();
+    for (size_t i = 0; i < pa.rgba.size(); ++i)
+        if (pa.rgba[i] != pb.rgba[i]) {
+            size_t pixel = i / 4;
+            return ::testing::AssertionFailure()
+                   << what << ": first difference at (" << pixel % size_t(a.width()) << ", "
+                   << pixel / size_t(a.width()) << ")";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+long DamagedPixels(OffscreenRenderTarget& target) {
+    long sum = 0;
+    for (const SDL_Rect& r : target.renderer()->damage()) sum += long(r.w) * r.h;
+    return sum;
+}
+
+// A surface's own format (RGBA) and a window's (XRGB), where the art is
+// uploaded and the backdrop kept in the window's order of channels.
+const auto kTargetFormats = ::testing::Values(Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_RGB888));
+std::string FormatName(const ::testing::TestParamInfo<Uint32>& info) {
+    return info.param == SDL_PIXELFORMAT_RGB888 ? "Xrgb" : "Rgba";
 }
 
 // A table of overlapping cards drawn smaller than their art, a label, a
@@ -109,8 +140,6 @@ struct Table {
 // frame: the pictures must be the same. (Each target draws its own copy: a
 // texture keeps the upload of the renderer that drew it last, so one table
 // drawn by both would be uploaded again every frame and redrawn whole.)
-// In the surface's own format (RGBA) and in a window's (XRGB), where the
-// art is uploaded and the backdrop kept in the window's order of channels.
 class PartialRedrawTest : public ::testing::TestWithParam<Uint32> {
 protected:
     PartialRedrawTest() { partial.renderer()->SetPartialRedraw(true); }
@@ -121,32 +150,17 @@ protected:
         partial.Render(table.scene);
         whole.Render(twin.scene);
         whole.Render(twin.scene);
-        ImageData a = partial.Pixels(), b = whole.Pixels();
-        for (size_t i = 0; i < a.rgba.size(); ++i)
-            if (a.rgba[i] != b.rgba[i]) {
-                size_t pixel = i / 4;
-                return ::testing::AssertionFailure() << step << ": first difference at (" << pixel % 540 << ", "
-                                                     << pixel / 540 << ")";
-            }
-        return ::testing::AssertionSuccess();
+        return SamePixels(partial, whole, step);
     }
 
-    long DamagedPixels() {
-        long sum = 0;
-        for (const SDL_Rect& r : partial.renderer()->damage()) sum += long(r.w) * r.h;
-        return sum;
-    }
+    long DamagedPixels() { return engine::DamagedPixels(partial); }
 
     Table table, twin;
     OffscreenRenderTarget partial{540, 960, GetParam()};
     OffscreenRenderTarget whole{540, 960, GetParam()};
 };
 
-INSTANTIATE_TEST_SUITE_P(TargetFormats, PartialRedrawTest,
-                         ::testing::Values(Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_RGB888)),
-                         [](const ::testing::TestParamInfo<Uint32>& info) {
-                             return info.param == SDL_PIXELFORMAT_RGB888 ? std::string("Xrgb") : std::string("Rgba");
-                         });
+INSTANTIATE_TEST_SUITE_P(TargetFormats, PartialRedrawTest, kTargetFormats, FormatName);
 
 TEST_P(PartialRedrawTest, EveryKindOfChangeDrawsThePictureAWholeRedrawWould) {
     struct Step {
@@ -301,6 +315,175 @@ TEST_P(PartialRedrawTest, AnInvalidatedTargetIsDrawnWhole) {
     partial.renderer()->Invalidate();
     partial.Render(table.scene);
     EXPECT_EQ(DamagedPixels(), 540L * 960L);
+}
+
+// Cards of one atlas drawn at its cells' own size, as the game draws its
+// faces: a pile of them on one spot (the stock), a fanned column, a card in
+// flight, an opaque panel and opaque art. Each card has its own shade, so a
+// card below drawn where it should not be (or left out where it shows, in a
+// see-through corner) changes the picture.
+struct Piles {
+    static constexpr int kCellW = 64, kCellH = 90, kCells = 12;
+    Scene scene;
+    Node* root = nullptr;
+    std::vector<Node*> pile, fan;
+    Node* flying = nullptr;
+    Node* panel = nullptr;
+    Node* opaqueArt = nullptr;
+    Node* dimmer = nullptr;
+    std::shared_ptr<Texture> atlas;
+
+    Piles() {
+        auto canvasNode = std::make_unique<Node>("GameCanvas");
+        canvasNode->AddComponent<Canvas>()->FitScreen(540, 960);
+        root = scene.AddRoot(std::move(canvasNode));
+        Node* bg = root->CreateChild("Background");
+        bg->StretchToParent();
+        auto* background = bg->AddComponent<Image>();
+        background->SetSprite(Sprite::Whole(Stripes(200, 150, 7)));
+        background->type = Image::Type::Tiled;
+        background->backdrop = true;
+        atlas = Texture::FromImage(Atlas());
+        for (int i = 0; i < 8; ++i) pile.push_back(AddCard("Pile" + std::to_string(i), i, {150, 300}));
+        for (int i = 0; i < 5; ++i)
+            fan.push_back(AddCard("Fan" + std::to_string(i), 8 + i % 4, {-150, 300 - float(i) * 24}));
+        flying = AddCard("Flying", 3, {0, -200});
+        panel = root->CreateChild("Panel");
+        panel->SetSizeDelta({120, 60});
+        panel->SetAnchoredPosition({-200, -350});
+        panel->AddComponent<Image>()->color = {0.2f, 0.6f, 0.3f, 1};
+        opaqueArt = root->CreateChild("OpaqueArt");
+        opaqueArt->SetSizeDelta({80, 100});
+        opaqueArt->SetAnchoredPosition({200, -350});
+        ImageData solid = StripedPixels(40, 50, 33);
+        for (size_t i = 3; i < solid.rgba.size(); i += 4) solid.rgba[i] = 255;
+        opaqueArt->AddComponent<Image>()->SetSprite(Sprite::Whole(Texture::FromImage(std::move(solid))));
+        dimmer = root->CreateChild("Dimmer");
+        dimmer->StretchToParent();
+        dimmer->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
+        dimmer->SetActive(false);
+    }
+
+    static ImageData Atlas() {
+        const int w = kCellW * 4, h = kCellH * 3;
+        ImageData atlas{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
+        for (int cell = 0; cell < kCells; ++cell) {
+            ImageData card = RoundedPixels(kCellW, kCellH, 7, uint8_t(cell * 21));
+            int x0 = (cell % 4) * kCellW, y0 = (cell / 4) * kCellH;
+            for (int y = 0; y < kCellH; ++y)
+                std::copy_n(&card.rgba[size_t(y) * kCellW * 4], kCellW * 4, &atlas.rgba[(size_t(y0 + y) * w + x0) * 4]);
+        }
+        return atlas;
+    }
+
+    Node* AddCard(const std::string& name, int cell, glm::vec2 at) {
+        Node* card = root->CreateChild(name);
+        card->SetSizeDelta({2.0f * kCellW, 2.0f * kCellH});  // the canvas has two units to a pixel
+        card->SetAnchoredPosition(at);
+        Rect region{float((cell % 4) * kCellW), float((cell / 4) * kCellH), float(kCellW), float(kCellH)};
+        card->AddComponent<Image>()->SetSprite(Sprite::Create(atlas, region));
+        return card;
+    }
+};
+
+// The piles drawn three ways, changed alike: with partial redraw and what is
+// hidden left out, whole with what is hidden left out, and whole with every
+// copy blended whole and everything drawn. All three must be the same.
+class HiddenPartsTest : public ::testing::TestWithParam<Uint32> {
+protected:
+    HiddenPartsTest() {
+        partial.renderer()->SetPartialRedraw(true);
+        reference.renderer()->SetCopyOpaqueInteriors(false);
+        reference.renderer()->SetSkipHidden(false);
+    }
+
+    ::testing::AssertionResult SameAsReference(const std::string& step) {
+        partial.Render(piles[0].scene);
+        whole.Render(piles[1].scene);
+        reference.Render(piles[2].scene);
+        if (auto r = SamePixels(partial, reference, step + ", drawn in part"); !r) return r;
+        return SamePixels(whole, reference, step + ", drawn whole");
+    }
+
+    void Change(const std::function<void(Piles&)>& change) {
+        for (Piles& p : piles) change(p);
+    }
+
+    long DamagedPixels() { return engine::DamagedPixels(partial); }
+
+    Piles piles[3];
+    OffscreenRenderTarget partial{540, 960, GetParam()};
+    OffscreenRenderTarget whole{540, 960, GetParam()};
+    OffscreenRenderTarget reference{540, 960, GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(TargetFormats, HiddenPartsTest, kTargetFormats, FormatName);
+
+TEST_P(HiddenPartsTest, CardsHiddenByOthersLeftOutDrawTheSamePicture) {
+    struct Step {
+        const char* what;
+        std::function<void(Piles&)> change;
+    };
+    auto turn = [](float degrees) {
+        return [degrees](Piles& p) { p.flying->SetLocalEulerAngles({0, degrees, 0}); };
+    };
+    const std::vector<Step> steps = {
+        {"first frame", [](Piles&) {}},
+        {"middles found", [](Piles&) {}},
+        {"the pile's top card lifts", [](Piles& p) { p.pile.back()->SetAnchoredPosition({156, 294}); }},
+        {"by half a pixel", [](Piles& p) { p.pile.back()->SetAnchoredPosition({157, 293}); }},
+        {"it moves by a fraction of a pixel", [](Piles& p) { p.pile.back()->SetAnchoredPosition({160.4f, 290.6f}); }},
+        {"it flies over the fan", [](Piles& p) { p.pile.back()->SetAnchoredPosition({-140.5f, 250.5f}); }},
+        {"it lands on the fan", [](Piles& p) { p.pile.back()->SetAnchoredPosition({-150, 180}); }},
+        {"a card inside the pile shifts a pixel", [](Piles& p) { p.pile[3]->SetAnchoredPosition({151, 300}); }},
+        {"the next card leaves the pile", [](Piles& p) { p.pile[6]->SetAnchoredPosition({20, 100}); }},
+        {"a card in the pile is tinted", [](Piles& p) { p.pile[5]->GetComponent<Image>()->color = {1, 0.5f, 0.7f, 1}; }},
+        {"the top of the fan is see-through",
+         [](Piles& p) { p.fan.back()->GetComponent<Image>()->color = {1, 1, 1, 0.6f}; }},
+        {"the flying card is mirrored", [](Piles& p) { p.flying->SetLocalScale({-1, 1, 1}); }},
+        {"and upside down", [](Piles& p) { p.flying->SetLocalScale({1, -1, 1}); }},
+        {"it flies over the pile", [](Piles& p) {
+             p.flying->SetLocalScale({1, 1, 1});
+             p.flying->SetAnchoredPosition({155, 290});
+         }},
+        {"it turns 20 degrees", turn(20)},
+        {"45", turn(45)},
+        {"70", turn(70)},
+        {"89", turn(89)},
+        {"100", turn(100)},
+        {"135", turn(135)},
+        {"160", turn(160)},
+        {"it lies flat again", turn(0)},
+        {"the panel covers part of the fan", [](Piles& p) { p.panel->SetAnchoredPosition({-140, 200}); }},
+        {"opaque art covers part of the pile", [](Piles& p) { p.opaqueArt->SetAnchoredPosition({175, 310}); }},
+        {"the opaque art moves a fraction", [](Piles& p) { p.opaqueArt->SetAnchoredPosition({170.3f, 305.5f}); }},
+        {"and is tinted see-through",
+         [](Piles& p) { p.opaqueArt->GetComponent<Image>()->color = {0.5f, 1, 1, 0.5f}; }},
+        {"the dimmer covers all", [](Piles& p) { p.dimmer->SetActive(true); }},
+        {"a card moves under the dimmer", [](Piles& p) { p.pile[2]->SetAnchoredPosition({100, 250}); }},
+        {"the dimmer goes", [](Piles& p) { p.dimmer->SetActive(false); }},
+        {"a new card on the pile", [](Piles& p) { p.AddCard("New", 11, {150, 300}); }},
+        {"its middle found", [](Piles&) {}},
+        {"the pile's top card goes", [](Piles& p) { p.pile.back()->SetActive(false); }},
+    };
+    for (const Step& step : steps) {
+        Change(step.change);
+        EXPECT_TRUE(SameAsReference(step.what));
+    }
+}
+
+TEST_P(HiddenPartsTest, APileCostsItsTopCardAndTheCornersBelow) {
+    EXPECT_TRUE(SameAsReference("first frame"));
+    EXPECT_TRUE(SameAsReference("middles found"));
+    // The top card of the pile of eight lifts by a few pixels: the area is
+    // about one card, and below its opaque middle nothing needs drawing.
+    Change([](Piles& p) { p.pile.back()->SetAnchoredPosition({156, 294}); });
+    EXPECT_TRUE(SameAsReference("the top card lifts"));
+    const long card = long(Piles::kCellW) * Piles::kCellH;
+    EXPECT_GT(DamagedPixels(), card);
+    EXPECT_LT(partial.renderer()->drawList().drawnPixels(), DamagedPixels() + card)
+        << "more than the area and one card: cards hidden below were drawn";
+    EXPECT_GT(reference.renderer()->drawList().drawnPixels(), 8 * card) << "the reference draws every card whole";
 }
 
 }  // namespace
