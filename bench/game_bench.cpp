@@ -282,6 +282,26 @@ void BM_ClockTickDrawnSoftware(benchmark::State& state) {
 }
 BENCHMARK(BM_ClockTickDrawnSoftware)->Args({540, 960})->Args({2560, 1440})->Unit(benchmark::kMicrosecond);
 
+// One second at rest as the idle window lives it: the slept second replayed
+// in frames of 0.1 s, then the clock tick drawn. Its CPU time over a second
+// is the idle rate.
+void BM_IdleSecondSoftware(benchmark::State& state) {
+    BenchGame g;
+    const int width = int(state.range(0)), height = int(state.range(1));
+    if (Fail(state, StartWithArt(g, width, height))) return;
+    if (Fail(state, g.PlayOpening())) return;
+    PartialDraw draw(width, height);
+    if (!draw.ok()) return (void)Fail(state, "no software renderer");
+    draw.Frame(g);
+    draw.StartTiming();
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) g.game().Step(0.1);
+        draw.Draw(g);
+    }
+    draw.Report(state);
+}
+BENCHMARK(BM_IdleSecondSoftware)->Args({540, 960})->Args({2560, 1440})->Unit(benchmark::kMicrosecond);
+
 // Frames of a deal in flight, logic and drawing, as the window runs them on
 // the software renderer; a landed deal is followed by the next (untimed).
 // The third argument 0 blends every copy whole (opaque middles not copied apart).
