@@ -2,6 +2,8 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
+
 #include "platform/DrawList.h"
 #include "platform/FontFinder.h"
 #include "platform/Log.h"
@@ -34,6 +36,7 @@ TextCache::~TextCache() {
 
 void TextCache::Clear() {
     entries_.clear();
+    apart_.clear();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
 }
@@ -64,6 +67,85 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
         if (!line || maxWidth <= 0 || line->width <= maxWidth) return line;
     }
     return Lookup({text, pixelSize, bold, std::max(maxWidth, 0), WrappedAlign(alignment)});
+}
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Calls piece(start, length) for each run of non-digits and each digit.
+template <class F>
+void ForEachPiece(const std::string& text, F&& piece) {
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t n = 1;
+        if (!IsDigit(text[i]))
+            while (i + n < text.size() && !IsDigit(text[i + n])) ++n;
+        piece(i, n);
+        i += n;
+    }
+}
+
+bool Composable(const std::string& text) {
+    bool digit = false;
+    for (char c : text) {
+        // Plain ASCII only: a piece boundary never splits a character.
+        if ((unsigned char)c >= 0x80 || c == '\n') return false;
+        digit = digit || IsDigit(c);
+    }
+    return digit && text.size() > 1;
+}
+}  // namespace
+
+const TextCache::Label* TextCache::GetLabel(const std::string& text, int pixelSize, bool bold, int maxWidth,
+                                            Text::Alignment alignment) {
+    label_.pieces.clear();
+    if (text.empty() || pixelSize < 1) return nullptr;
+    pixelSize = std::min(pixelSize, kMaxPixelSize);
+    if (piecewise_ && Composable(text) && PutTogether(text, pixelSize, bold, maxWidth)) return &label_;
+    label_.pieces.clear();
+    const Entry* whole = Get(text, pixelSize, bold, maxWidth, alignment);
+    if (!whole) return nullptr;
+    label_.pieces.push_back({whole, 0});
+    label_.width = whole->width;
+    label_.height = whole->height;
+    return &label_;
+}
+
+bool TextCache::PutTogether(const std::string& text, int pixelSize, bool bold, int maxWidth) {
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) return false;
+    bool ok = true;
+    int x = 0;
+    size_t previousEnd = 0;
+    ForEachPiece(text, [&](size_t start, size_t length) {
+        if (!ok) return;
+        if (start > 0 && !SetApart(font, pixelSize, bold, text[previousEnd - 1], text[start])) {
+            ok = false;
+            return;
+        }
+        const Entry* e = Lookup({text.substr(start, length), pixelSize, bold, 0, 0});
+        if (!e || (!label_.pieces.empty() && e->height != label_.height)) {
+            ok = false;
+            return;
+        }
+        label_.height = e->height;
+        label_.pieces.push_back({e, x});
+        x += e->width;
+        previousEnd = start + length;
+    });
+    label_.width = x;
+    return ok && (maxWidth <= 0 || x <= maxWidth);
+}
+
+bool TextCache::SetApart(TTF_Font* font, int pixelSize, bool bold, char left, char right) {
+    auto key = std::make_tuple(pixelSize, bold, left, right);
+    if (auto it = apart_.find(key); it != apart_.end()) return it->second;
+    const char pair[3] = {left, right, 0}, one[2] = {left, 0}, other[2] = {right, 0};
+    int pairWidth = 0, oneWidth = 0, otherWidth = 0, h = 0;
+    bool apart = TTF_SizeUTF8(font, pair, &pairWidth, &h) == 0 && TTF_SizeUTF8(font, one, &oneWidth, &h) == 0 &&
+                 TTF_SizeUTF8(font, other, &otherWidth, &h) == 0 && pairWidth == oneWidth + otherWidth;
+    apart_.emplace(key, apart);
+    return apart;
 }
 
 TextCache::Entry* TextCache::Lookup(const Key& key) {
