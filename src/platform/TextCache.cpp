@@ -37,6 +37,8 @@ TextCache::~TextCache() {
 void TextCache::Clear() {
     entries_.clear();
     apart_.clear();
+    digitsApart_.clear();
+    advances_.clear();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
 }
@@ -137,14 +139,42 @@ bool TextCache::PutTogether(const std::string& text, int pixelSize, bool bold, i
     return ok && (maxWidth <= 0 || x <= maxWidth);
 }
 
+int TextCache::Advance(TTF_Font* font, int pixelSize, bool bold, const std::string& text) {
+    auto key = std::make_tuple(pixelSize, bold, text);
+    if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) w = -1;
+    advances_.emplace(key, w);
+    return w;
+}
+
 bool TextCache::SetApart(TTF_Font* font, int pixelSize, bool bold, char left, char right) {
     auto key = std::make_tuple(pixelSize, bold, left, right);
     if (auto it = apart_.find(key); it != apart_.end()) return it->second;
-    const char pair[3] = {left, right, 0}, one[2] = {left, 0}, other[2] = {right, 0};
-    int pairWidth = 0, oneWidth = 0, otherWidth = 0, h = 0;
-    bool apart = TTF_SizeUTF8(font, pair, &pairWidth, &h) == 0 && TTF_SizeUTF8(font, one, &oneWidth, &h) == 0 &&
-                 TTF_SizeUTF8(font, other, &otherWidth, &h) == 0 && pairWidth == oneWidth + otherWidth;
+    if (IsDigit(left) && IsDigit(right) && DigitsSetApart(font, pixelSize, bold)) return true;
+    const int one = Advance(font, pixelSize, bold, std::string(1, left));
+    const int other = Advance(font, pixelSize, bold, std::string(1, right));
+    const int pair = Advance(font, pixelSize, bold, std::string{left, right});
+    const bool apart = one >= 0 && other >= 0 && pair == one + other;
     apart_.emplace(key, apart);
+    return apart;
+}
+
+// Whether no two digits kern, asked once per font size with every pair in
+// one string (00 01 … 99) instead of a hundred strings: a clock meets a new
+// pair nearly every second of its first minutes.
+bool TextCache::DigitsSetApart(TTF_Font* font, int pixelSize, bool bold) {
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = digitsApart_.find(key); it != digitsApart_.end()) return it->second;
+    std::string all;
+    int sum = 0;
+    for (int i = 0; i < 100; ++i) all += std::to_string(i / 10) + std::to_string(i % 10);
+    for (char d = '0'; d <= '9'; ++d) {
+        const int w = Advance(font, pixelSize, bold, std::string(1, d));
+        sum = (w < 0 || sum < 0) ? -1 : sum + 20 * w;
+    }
+    const bool apart = sum >= 0 && Advance(font, pixelSize, bold, all) == sum;
+    digitsApart_.emplace(key, apart);
     return apart;
 }
 

@@ -80,11 +80,16 @@ private:
     bool PutTogether(const std::string& text, int pixelSize, bool bold, int maxWidth);
     // The font sets the two characters side by side as each alone (no kerning between them).
     bool SetApart(TTF_Font* font, int pixelSize, bool bold, char left, char right);
+    bool DigitsSetApart(TTF_Font* font, int pixelSize, bool bold);
+    // The width the font gives the text, in pixels (-1: it could not say).
+    int Advance(TTF_Font* font, int pixelSize, bool bold, const std::string& text);
 
     SDL_Renderer* renderer_;
     std::map<Key, Entry> entries_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::tuple<int, bool, char, char>, bool> apart_;
+    std::map<std::pair<int, bool>, bool> digitsApart_;
+    std::map<std::tuple<int, bool, std::string>, int> advances_;
     Label label_;
     bool piecewise_ = true;
     int64_t frame_ = 0;
