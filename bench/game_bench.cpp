@@ -265,10 +265,13 @@ std::string StartWithArt(BenchGame& g, int width, int height) {
 }
 
 // One second of the resting mid-game table: the clock label changes, and
-// only its area is drawn (the damaged-area frame of an idle window).
+// only its area is drawn (the damaged-area frame of an idle window). With
+// the third argument 1 the second itself is timed too, replayed in frames of
+// 0.1 s as the idle window wakes to it: its time over a second is the idle rate.
 void BM_ClockTickDrawnSoftware(benchmark::State& state) {
     BenchGame g;
     const int width = int(state.range(0)), height = int(state.range(1));
+    const bool timeTheSecond = state.range(2) != 0;
     if (Fail(state, StartWithArt(g, width, height))) return;
     if (Fail(state, g.PlayOpening())) return;
     PartialDraw draw(width, height);
@@ -276,14 +279,19 @@ void BM_ClockTickDrawnSoftware(benchmark::State& state) {
     draw.Frame(g);
     draw.StartTiming();
     for (auto _ : state) {
-        state.PauseTiming();
+        if (!timeTheSecond) state.PauseTiming();
         for (int i = 0; i < 10; ++i) g.game().Step(0.1);  // a second of rest: the clock label changes
-        state.ResumeTiming();
+        if (!timeTheSecond) state.ResumeTiming();
         draw.Draw(g);
     }
     draw.Report(state);
 }
-BENCHMARK(BM_ClockTickDrawnSoftware)->Args({540, 960})->Args({2560, 1440})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClockTickDrawnSoftware)
+    ->Args({540, 960, 0})
+    ->Args({2560, 1440, 0})
+    ->Args({540, 960, 1})
+    ->Args({2560, 1440, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // Frames of a deal in flight, logic and drawing, as the window runs them on
 // the software renderer; a landed deal is followed by the next (untimed).

@@ -77,6 +77,8 @@ private:
     bool started_ = false;
     static constexpr uint8_t kSkipsUpdate = 1, kSkipsFixedUpdate = 2, kSkipsLateUpdate = 4;
     uint8_t skips_ = 0;  // the phases whose call does nothing
+    uint8_t listed_ = 0;  // the scene's phase lists it is on, a bit per phase
+    uint64_t order_ = 0;  // when it came into the scene, which orders its calls
     bool destroyed_ = false;
 };
 

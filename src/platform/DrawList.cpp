@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -36,9 +37,20 @@ constexpr uint64_t kMiddleFrames = 20000;
 // the whole of it in the area: the pieces would cost more than they save.
 constexpr size_t kMaxPieces = 24;
 
+// FNV's step taken a 64-bit word at a time, with a shift so that high bits
+// reach the low ones: a frame's quads are hashed twice a frame, and a byte at
+// a time was a quarter of an idle frame's cost. Each step is one-to-one in
+// the hash, so a changed word always changes the result.
 uint64_t Fnv(uint64_t hash, const void* bytes, size_t size) {
     auto p = static_cast<const unsigned char*>(bytes);
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * kFnvPrime;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        hash = (hash ^ word) * kFnvPrime;
+        hash ^= hash >> 32;
+    }
+    for (; i < size; ++i) hash = (hash ^ p[i]) * kFnvPrime;
     return hash;
 }
 
@@ -119,7 +131,8 @@ void DrawList::AddQuad(const std::shared_ptr<void>& keepAlive, SDL_Texture* text
         if (!sameTexture) Mix(&serial, sizeof serial);
         newBatch_ = false;
     }
-    records_.push_back({QuadHash(serial, quad), Bounds(quad)});
+    const uint64_t quadHash = QuadHash(serial, quad);
+    records_.push_back({quadHash, Bounds(quad)});
     Batch& batch = batches_.back();
     int base = int(batch.vertexCount);
     vertices_.insert(vertices_.end(), quad.begin(), quad.end());
@@ -128,7 +141,7 @@ void DrawList::AddQuad(const std::shared_ptr<void>& keepAlive, SDL_Texture* text
     batch.vertexCount += 4;
     batch.indexCount += 6;
     ++quads_;
-    Mix(quad.data(), sizeof quad);
+    Mix(&quadHash, sizeof quadHash);
 }
 
 void DrawList::EndBackdrop() {

@@ -97,6 +97,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->parent_ = this;
     ++activationEpoch_;
+    ++transformEpoch_;
     children_.push_back(std::move(child));
     raw->SetSceneRecursive(scene_);
     if (scene_ && raw->activeInHierarchy()) scene_->WakeTree(*raw);
@@ -143,6 +144,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
 
     parent_ = newParent;
     ++activationEpoch_;
+    ++transformEpoch_;
     if (newParent) {
         newParent->children_.push_back(std::move(self));
         SetSceneRecursive(newParent->scene_);
@@ -155,6 +157,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
         glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1);
         for (int i = 0; i < 3; ++i)
             localScale_[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
+        ++transformEpoch_;
     }
     PropagateActivation(was);
     if (oldParent) oldParent->NotifyChildrenChanged();
@@ -217,6 +220,7 @@ void Node::NotifyChildrenChanged() {
 }
 
 void Node::NotifyRectChanged() {
+    ++transformEpoch_;
     for (auto& c : components_) c->OnRectTransformDimensionsChange();
     for (auto& child : children_)
         if (child->anchorMin_ != child->anchorMax_) child->NotifyRectChanged();
@@ -250,15 +254,22 @@ glm::vec3 Node::localPosition() const { return {AnchorReference() + anchoredPosi
 void Node::SetLocalPosition(glm::vec3 position) {
     anchoredPosition_ = glm::vec2(position) - AnchorReference();
     localZ_ = position.z;
+    ++transformEpoch_;
 }
 
-void Node::SetLocalRotation(glm::quat rotation) { localRotation_ = glm::normalize(rotation); }
+void Node::SetLocalRotation(glm::quat rotation) {
+    localRotation_ = glm::normalize(rotation);
+    ++transformEpoch_;
+}
 
-void Node::SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+void Node::SetLocalScale(glm::vec3 scale) {
+    localScale_ = scale;
+    ++transformEpoch_;
+}
 
 glm::vec3 Node::localEulerAngles() const { return EulerFromQuat(localRotation_); }
 
-void Node::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+void Node::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
 glm::mat4 Node::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1), localPosition());
@@ -266,7 +277,12 @@ glm::mat4 Node::LocalMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-glm::mat4 Node::WorldMatrix() const { return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix(); }
+glm::mat4 Node::WorldMatrix() const {
+    if (worldEpoch_ == transformEpoch_) return world_;
+    world_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    worldEpoch_ = transformEpoch_;
+    return world_;
+}
 
 glm::vec3 Node::position() const { return glm::vec3(WorldMatrix()[3]); }
 
@@ -283,6 +299,7 @@ glm::quat Node::rotation() const { return parent_ ? parent_->rotation() * localR
 
 void Node::SetRotation(glm::quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    ++transformEpoch_;
 }
 
 glm::vec3 Node::eulerAngles() const { return EulerFromQuat(rotation()); }
@@ -312,8 +329,14 @@ void Node::SetAnchors(glm::vec2 min, glm::vec2 max) {
     anchorMax_ = max;
     NotifyRectChanged();
 }
-void Node::SetPivot(glm::vec2 v) { pivot_ = v; }
-void Node::SetAnchoredPosition(glm::vec2 v) { anchoredPosition_ = v; }
+void Node::SetPivot(glm::vec2 v) {
+    pivot_ = v;
+    ++transformEpoch_;
+}
+void Node::SetAnchoredPosition(glm::vec2 v) {
+    anchoredPosition_ = v;
+    ++transformEpoch_;
+}
 void Node::SetSizeDelta(glm::vec2 v) {
     if (v == sizeDelta_) return;
     sizeDelta_ = v;
@@ -325,12 +348,14 @@ void Node::SetSize(glm::vec2 size) { SetSizeDelta(size - ParentRect().Size() * (
 void Node::SetOffsetMin(glm::vec2 v) {
     glm::vec2 offset = v - offsetMin();
     anchoredPosition_ += offset * (glm::vec2(1) - pivot_);
+    ++transformEpoch_;
     SetSizeDelta(sizeDelta_ - offset);
 }
 
 void Node::SetOffsetMax(glm::vec2 v) {
     glm::vec2 offset = v - offsetMax();
     anchoredPosition_ += offset * pivot_;
+    ++transformEpoch_;
     SetSizeDelta(sizeDelta_ + offset);
 }
 
@@ -343,8 +368,11 @@ void Node::StretchToParent() {
 }
 
 Rect Node::rect() const {
+    if (rectEpoch_ == transformEpoch_) return rect_;
     glm::vec2 size = ParentRect().Size() * (anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rectEpoch_ = transformEpoch_;
+    return rect_;
 }
 
 std::array<glm::vec3, 4> Node::GetWorldCorners() const {

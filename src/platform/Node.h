@@ -196,6 +196,14 @@ private:
     static inline const char typeKey_ = 0;
     mutable std::vector<std::pair<const void*, std::unique_ptr<TypedList>>> typedLists_;
 
+    // The world matrix and rectangle last worked out, good while no node's
+    // placement, size or parent has changed since (the epoch counts those
+    // changes): drawing asks for them for every node, through every parent.
+    static inline uint64_t transformEpoch_ = 1;
+    mutable uint64_t worldEpoch_ = 0, rectEpoch_ = 0;
+    mutable glm::mat4 world_{1};
+    mutable Rect rect_{};
+
     glm::vec2 anchoredPosition_{0};
     float localZ_ = 0;
     glm::quat localRotation_{1, 0, 0, 0};

@@ -152,6 +152,8 @@ bool RealTimeLoop::Draw() {
 
 void RealTimeLoop::Pace(double frameStart, bool presented) {
     if (presented && host_.PresentWaitsForRefresh()) return;
+    // A loop that sleeps next waits there, where an event can end the wait.
+    if (!Busy() && !DueNow(host_.Now() - lastFrame_)) return;
     double left = host_.RefreshInterval() - (host_.Now() - frameStart);
     if (left > 0.001) host_.Delay(left);
 }

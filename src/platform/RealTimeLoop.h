@@ -96,8 +96,10 @@ public:
     };
     const Stats& stats() const { return stats_; }
 
-    // The longest single wait, so quit requests from outside are seen.
-    static constexpr double kMaxSleep = 0.5;
+    // The longest single wait. Events and Wake end a wait at once, so this
+    // is only a safety net; it is over a second so that a loop woken every
+    // second (the clock label) wakes for nothing else.
+    static constexpr double kMaxSleep = 2.0;
 
 private:
     std::optional<double> NextDue() const;

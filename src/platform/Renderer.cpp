@@ -285,20 +285,24 @@ void Renderer::AddText(const Text& text, const Node& node, const glm::mat4& worl
     Rect r = node.rect();
     int pixelSize = int(std::lround(float(text.fontSize) * scale.y));
     int maxWidth = int(std::lround(r.width * scale.x));
-    const TextCache::Entry* entry = text_->Get(text.text(), pixelSize, text.bold, maxWidth, text.alignment);
-    if (!entry) return;
+    const TextCache::Label* label = text_->GetLabel(text.text(), pixelSize, text.bold, maxWidth, text.alignment);
+    if (!label) return;
     // The label keeps its pixel size; the alignment places it in the rectangle.
-    float w = float(entry->width) / scale.x, h = float(entry->height) / scale.y;
+    float w = float(label->width) / scale.x, h = float(label->height) / scale.y;
     int a = int(text.alignment);
     int column = a % 3, row = a / 3;  // row 0 is the upper one
     float x0 = r.x + (r.width - w) * 0.5f * float(column);
     float y0 = r.y + (r.height - h) * 0.5f * float(2 - row);
-    GridCells grid;
-    grid.x = {x0, x0 + w};
-    grid.y = {y0, y0 + h};
-    grid.u = {0, 1};
-    grid.v = {1, 0};
-    AddGrid(grid, world, color, entry->texture, entry->texture.get(), entry->serial, true);
+    for (const TextCache::Piece& piece : label->pieces) {
+        const TextCache::Entry& entry = *piece.entry;
+        GridCells grid;
+        float left = x0 + float(piece.x) / scale.x;
+        grid.x = {left, left + float(entry.width) / scale.x};
+        grid.y = {y0, y0 + h};
+        grid.u = {0, 1};
+        grid.v = {1, 0};
+        AddGrid(grid, world, color, entry.texture, entry.texture.get(), entry.serial, true);
+    }
 }
 
 std::shared_ptr<Renderer::Uploaded> Renderer::Resolve(Texture& texture) {

@@ -131,7 +131,7 @@ void Scene::DestroyNow(Node* node) {
 
 // ---------------------------------------------------------------- lifecycle delivery
 
-void Scene::Register(Component* component) { components_.emplace_back(component); }
+void Scene::Register(Component* component) { component->order_ = nextOrder_++; }
 
 void Scene::WakeTree(Node& node) {
     std::vector<Weak<Component>> found;
@@ -155,6 +155,7 @@ void Scene::WakeTree(Node& node) {
 void Scene::DeliverEnable(Component& component) {
     if (component.enableDelivered_ || component.destroyed_) return;
     component.enableDelivered_ = true;
+    Join(component);
     component.OnEnable();
 }
 
@@ -164,45 +165,80 @@ void Scene::DeliverDisable(Component& component) {
     component.OnDisable();
 }
 
-template <class F>
-void Scene::ForEachLiveComponent(F&& call, uint8_t skips) {
-    // Components registered while this runs wait for the next frame.
-    size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].Get();
-        if (c && !(c->skips_ & skips) && c->isActiveAndEnabled()) call(*c);
+// Which components take part in which phase: the ones enabled and active,
+// less those done with it (started, or with an update they do not write).
+// A phase list stays in the order the components came into the scene.
+bool Scene::TakesPart(const Component& c, Phase phase) {
+    if (!c.enableDelivered_) return false;
+    switch (phase) {
+        case Phase::Start: return !c.started_;
+        case Phase::FixedUpdate: return !(c.skips_ & Component::kSkipsFixedUpdate);
+        case Phase::Update: return !(c.skips_ & Component::kSkipsUpdate);
+        case Phase::LateUpdate: return !(c.skips_ & Component::kSkipsLateUpdate);
+    }
+    return false;
+}
+
+void Scene::Join(Component& c) {
+    for (PhaseList* list : {&unstarted_, &fixedUpdates_, &updates_, &lateUpdates_}) {
+        const uint8_t bit = uint8_t(1u << int(list->phase));
+        if ((c.listed_ & bit) || !TakesPart(c, list->phase)) continue;
+        c.listed_ |= bit;
+        auto at = std::lower_bound(list->entries.begin(), list->entries.end(), c.order_,
+                                   [](const PhaseList::Entry& e, uint64_t order) { return e.order < order; });
+        // Joining behind the phase running over this list: the one running keeps its place.
+        if (list->running && size_t(at - list->entries.begin()) <= list->cursor) ++list->cursor;
+        list->entries.insert(at, {c.order_, Weak<Component>(&c)});
     }
 }
 
+template <class Call>
+void Scene::RunPhase(PhaseList& list, Call&& call) {
+    // A component that came into the scene while this runs waits for the
+    // next frame; one enabled meanwhile takes its turn if it is still ahead.
+    const uint64_t cameBefore = nextOrder_;
+    list.running = true;
+    for (list.cursor = 0; list.cursor < list.entries.size() && list.entries[list.cursor].order < cameBefore;
+         ++list.cursor) {
+        Component* c = list.entries[list.cursor].component.Get();
+        if (c && c->isActiveAndEnabled()) call(*c);
+    }
+    list.running = false;
+    const uint8_t bit = uint8_t(1u << int(list.phase));
+    std::erase_if(list.entries, [&](const PhaseList::Entry& e) {
+        Component* c = e.component.Get();
+        if (c && TakesPart(*c, list.phase)) return false;
+        if (c) c->listed_ &= uint8_t(~bit);
+        return true;
+    });
+}
+
 void Scene::RunStarts() {
-    ForEachLiveComponent([](Component& c) {
+    RunPhase(unstarted_, [](Component& c) {
         if (c.started_) return;
         c.started_ = true;
         c.Start();
     });
 }
 
+// A component whose phase call turns out to do nothing (see Component)
+// leaves that phase's list: idle frames run only what does something.
 void Scene::RunFixedUpdates() {
-    ForEachLiveComponent([](Component& c) {
+    RunPhase(fixedUpdates_, [](Component& c) {
         if (c.started_) c.FixedUpdate();
-    }, Component::kSkipsFixedUpdate);
+    });
 }
 
 void Scene::RunUpdates() {
-    ForEachLiveComponent([](Component& c) {
+    RunPhase(updates_, [](Component& c) {
         if (c.started_) c.Update();
-    }, Component::kSkipsUpdate);
+    });
 }
 
 void Scene::RunLateUpdates() {
-    ForEachLiveComponent([](Component& c) {
+    RunPhase(lateUpdates_, [](Component& c) {
         if (c.started_) c.LateUpdate();
-    }, Component::kSkipsLateUpdate);
-    // Drop the registry entries of destroyed components now and then.
-    size_t dead = std::count_if(components_.begin(), components_.end(), [](auto& w) { return !w; });
-    if (dead > 64 && dead * 2 > components_.size())
-        components_.erase(std::remove_if(components_.begin(), components_.end(), [](auto& w) { return !w; }),
-                          components_.end());
+    });
 }
 
 // ---------------------------------------------------------------- routines

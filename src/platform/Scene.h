@@ -99,9 +99,25 @@ private:
         bool cancelled = false;
     };
 
-    // Components with any of the skips bits set are passed by.
-    template <class F>
-    void ForEachLiveComponent(F&& call, uint8_t skips = 0);
+    enum class Phase : uint8_t { Start, FixedUpdate, Update, LateUpdate };
+    struct PhaseList {
+        struct Entry {
+            uint64_t order;  // when the component came into the scene
+            Weak<Component> component;
+        };
+        explicit PhaseList(Phase p) : phase(p) {}
+        Phase phase;
+        std::vector<Entry> entries;  // by order
+        bool running = false;
+        size_t cursor = 0;  // the entry being called while running
+    };
+    static bool TakesPart(const Component& component, Phase phase);
+    // An enabled component joins the lists of the phases it takes part in.
+    void Join(Component& component);
+    // Calls each live, active component of the list; then drops the ones
+    // gone or done with the phase.
+    template <class Call>
+    void RunPhase(PhaseList& list, Call&& call);
     bool IsReady(const RoutineEntry& entry) const;
     void ResumeRoutines();
     void Resume(RoutineEntry* entry);
@@ -110,7 +126,10 @@ private:
     void CompactRoutines();
 
     std::vector<std::unique_ptr<Node>> roots_;
-    std::vector<Weak<Component>> components_;
+    // Per phase, the components taking part (an idle frame runs only these).
+    PhaseList unstarted_{Phase::Start}, fixedUpdates_{Phase::FixedUpdate}, updates_{Phase::Update},
+        lateUpdates_{Phase::LateUpdate};
+    uint64_t nextOrder_ = 0;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<InvokeEntry> invokes_;
     std::vector<Weak<Node>> destroyQueue_;

@@ -2,6 +2,8 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
+
 #include "platform/DrawList.h"
 #include "platform/FontFinder.h"
 #include "platform/Log.h"
@@ -34,6 +36,9 @@ TextCache::~TextCache() {
 
 void TextCache::Clear() {
     entries_.clear();
+    apart_.clear();
+    digitsApart_.clear();
+    advances_.clear();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
 }
@@ -64,6 +69,113 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
         if (!line || maxWidth <= 0 || line->width <= maxWidth) return line;
     }
     return Lookup({text, pixelSize, bold, std::max(maxWidth, 0), WrappedAlign(alignment)});
+}
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Calls piece(start, length) for each run of non-digits and each digit.
+template <class F>
+void ForEachPiece(const std::string& text, F&& piece) {
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t n = 1;
+        if (!IsDigit(text[i]))
+            while (i + n < text.size() && !IsDigit(text[i + n])) ++n;
+        piece(i, n);
+        i += n;
+    }
+}
+
+bool Composable(const std::string& text) {
+    bool digit = false;
+    for (char c : text) {
+        // Plain ASCII only: a piece boundary never splits a character.
+        if ((unsigned char)c >= 0x80 || c == '\n') return false;
+        digit = digit || IsDigit(c);
+    }
+    return digit && text.size() > 1;
+}
+}  // namespace
+
+const TextCache::Label* TextCache::GetLabel(const std::string& text, int pixelSize, bool bold, int maxWidth,
+                                            Text::Alignment alignment) {
+    label_.pieces.clear();
+    if (text.empty() || pixelSize < 1) return nullptr;
+    pixelSize = std::min(pixelSize, kMaxPixelSize);
+    if (piecewise_ && Composable(text) && PutTogether(text, pixelSize, bold, maxWidth)) return &label_;
+    label_.pieces.clear();
+    const Entry* whole = Get(text, pixelSize, bold, maxWidth, alignment);
+    if (!whole) return nullptr;
+    label_.pieces.push_back({whole, 0});
+    label_.width = whole->width;
+    label_.height = whole->height;
+    return &label_;
+}
+
+bool TextCache::PutTogether(const std::string& text, int pixelSize, bool bold, int maxWidth) {
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) return false;
+    bool ok = true;
+    int x = 0;
+    size_t previousEnd = 0;
+    ForEachPiece(text, [&](size_t start, size_t length) {
+        if (!ok) return;
+        if (start > 0 && !SetApart(font, pixelSize, bold, text[previousEnd - 1], text[start])) {
+            ok = false;
+            return;
+        }
+        const Entry* e = Lookup({text.substr(start, length), pixelSize, bold, 0, 0});
+        if (!e || (!label_.pieces.empty() && e->height != label_.height)) {
+            ok = false;
+            return;
+        }
+        label_.height = e->height;
+        label_.pieces.push_back({e, x});
+        x += e->width;
+        previousEnd = start + length;
+    });
+    label_.width = x;
+    return ok && (maxWidth <= 0 || x <= maxWidth);
+}
+
+int TextCache::Advance(TTF_Font* font, int pixelSize, bool bold, const std::string& text) {
+    auto key = std::make_tuple(pixelSize, bold, text);
+    if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) w = -1;
+    advances_.emplace(key, w);
+    return w;
+}
+
+bool TextCache::SetApart(TTF_Font* font, int pixelSize, bool bold, char left, char right) {
+    auto key = std::make_tuple(pixelSize, bold, left, right);
+    if (auto it = apart_.find(key); it != apart_.end()) return it->second;
+    if (IsDigit(left) && IsDigit(right) && DigitsSetApart(font, pixelSize, bold)) return true;
+    const int one = Advance(font, pixelSize, bold, std::string(1, left));
+    const int other = Advance(font, pixelSize, bold, std::string(1, right));
+    const int pair = Advance(font, pixelSize, bold, std::string{left, right});
+    const bool apart = one >= 0 && other >= 0 && pair == one + other;
+    apart_.emplace(key, apart);
+    return apart;
+}
+
+// Whether no two digits kern, asked once per font size with every pair in
+// one string (00 01 … 99) instead of a hundred strings: a clock meets a new
+// pair nearly every second of its first minutes.
+bool TextCache::DigitsSetApart(TTF_Font* font, int pixelSize, bool bold) {
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = digitsApart_.find(key); it != digitsApart_.end()) return it->second;
+    std::string all;
+    int sum = 0;
+    for (int i = 0; i < 100; ++i) all += std::to_string(i / 10) + std::to_string(i % 10);
+    for (char d = '0'; d <= '9'; ++d) {
+        const int w = Advance(font, pixelSize, bold, std::string(1, d));
+        sum = (w < 0 || sum < 0) ? -1 : sum + 20 * w;
+    }
+    const bool apart = sum >= 0 && Advance(font, pixelSize, bold, all) == sum;
+    digitsApart_.emplace(key, apart);
+    return apart;
 }
 
 TextCache::Entry* TextCache::Lookup(const Key& key) {

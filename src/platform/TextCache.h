@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <SDL.h>
 
@@ -25,6 +26,16 @@ public:
         int64_t lastUsed = 0;
     };
 
+    // A label as pieces side by side, x in pixels from its left edge.
+    struct Piece {
+        const Entry* entry;
+        int x;
+    };
+    struct Label {
+        std::vector<Piece> pieces;
+        int width = 0, height = 0;  // pixels
+    };
+
     explicit TextCache(SDL_Renderer* renderer);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -34,6 +45,15 @@ public:
     // wider than maxWidth pixels (0: no limit); null when there is nothing
     // to draw or no font.
     const Entry* Get(const std::string& text, int pixelSize, bool bold, int maxWidth, Text::Alignment alignment);
+    // The label as Get would render it, but a one-line label with digits in
+    // it is put together from pieces (runs of other characters, and single
+    // digits) where the font sets them exactly as the whole: a clock or a
+    // score that changes is then drawn from textures made once, not shaped
+    // and rendered again. Good until the next call; null as for Get.
+    const Label* GetLabel(const std::string& text, int pixelSize, bool bold, int maxWidth,
+                          Text::Alignment alignment);
+    // Off: every label is rendered whole (to compare the two).
+    void SetPiecewise(bool on) { piecewise_ = on; }
     // Ends a drawn frame: entries unused for kKeepFrames frames are dropped.
     void EndFrame();
     // Drops every entry and closes the fonts.
@@ -57,10 +77,21 @@ private:
     Entry* Lookup(const Key& key);
     Entry* Render(const Key& key);
     void EvictOldest();
+    bool PutTogether(const std::string& text, int pixelSize, bool bold, int maxWidth);
+    // The font sets the two characters side by side as each alone (no kerning between them).
+    bool SetApart(TTF_Font* font, int pixelSize, bool bold, char left, char right);
+    bool DigitsSetApart(TTF_Font* font, int pixelSize, bool bold);
+    // The width the font gives the text, in pixels (-1: it could not say).
+    int Advance(TTF_Font* font, int pixelSize, bool bold, const std::string& text);
 
     SDL_Renderer* renderer_;
     std::map<Key, Entry> entries_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, bool, char, char>, bool> apart_;
+    std::map<std::pair<int, bool>, bool> digitsApart_;
+    std::map<std::tuple<int, bool, std::string>, int> advances_;
+    Label label_;
+    bool piecewise_ = true;
     int64_t frame_ = 0;
     int64_t renders_ = 0;
     bool ttfReady_ = false;

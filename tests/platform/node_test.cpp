@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "support/SceneFixture.h"
@@ -113,4 +115,45 @@ TEST_F(NodeTest, SetParentRefusesADescendantAndANodeInNoScene) {
     EXPECT_EQ(root->FindChild("Loose"), nullptr);
     EXPECT_TRUE(Log::Contains("SetParent - Loose is in no scene and its creator owns it: hand it over with "
                               "AddChild or Scene::AddRoot instead"));
+}
+
+// A grandchild's world placement and rectangle are remembered between
+// questions; every kind of change to an ancestor must still reach them. The
+// leaf is stretched from its parent's corner, so each change here moves it.
+TEST_F(NodeTest, EveryChangeUpTheTreeReachesARememberedPlacement) {
+    struct Change {
+        const char* what;
+        std::function<void(Node& parent, Node& other)> apply;
+    };
+    const std::vector<Change> changes{
+        {"anchored position", [](Node& p, Node&) { p.SetAnchoredPosition({30, 0}); }},
+        {"local position", [](Node& p, Node&) { p.SetLocalPosition({0, 25, 0}); }},
+        {"world position", [](Node& p, Node&) { p.SetPosition({-40, 5, 0}); }},
+        {"scale", [](Node& p, Node&) { p.SetLocalScale({2, 2, 1}); }},
+        {"rotation", [](Node& p, Node&) { p.SetLocalEulerAngles({0, 0, 90}); }},
+        {"size", [](Node& p, Node&) { p.SetSizeDelta({300, 80}); }},
+        {"anchors", [](Node& p, Node&) { p.SetAnchors({0, 0}, {1, 1}); }},
+        {"pivot", [](Node& p, Node&) { p.SetPivot({0, 0}); }},
+        {"offsets", [](Node& p, Node&) { p.SetOffsetMin({-70, -20}); }},
+        {"new parent", [](Node& p, Node& other) { p.SetParent(&other, false); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        Node* other = root->CreateChild("Other");
+        other->SetAnchoredPosition({500, 500});
+        Node* holder = root->CreateChild("H");
+        holder->SetSizeDelta({800, 600});
+        Node* parent = holder->CreateChild("P");
+        parent->SetSizeDelta({200, 100});
+        Node* child = parent->CreateChild("C");
+        child->SetAnchors({0, 0}, {1, 1});
+        Node* leaf = child->CreateChild("L");
+        leaf->SetAnchors({0, 0}, {0.5f, 1});
+        const auto before = leaf->GetWorldCorners();
+        change.apply(*parent, *other);
+        EXPECT_NE(leaf->GetWorldCorners(), before) << "the leaf kept a stale placement";
+        scene.Destroy(holder);
+        scene.Destroy(other);
+        Step();
+    }
 }

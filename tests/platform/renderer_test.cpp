@@ -464,6 +464,7 @@ TEST_F(RendererTest, TheTextCacheRendersEachLabelOnce) {
     auto* text = n->AddComponent<Text>();
     text->SetText("12:34");
     TextCache& cache = target.renderer()->textCache();
+    cache.SetPiecewise(false);
     Render();
     Render();
     EXPECT_EQ(cache.renderCount(), 1);
@@ -479,6 +480,39 @@ TEST_F(RendererTest, TheTextCacheRendersEachLabelOnce) {
     text->fontSize = 36;
     Render();
     EXPECT_EQ(cache.renderCount(), 3);
+}
+
+// A clock label is drawn from pieces made once (runs of letters, single
+// digits): a new second renders at most its new digit, and the picture is
+// the one the whole label gives, tinted, at a fraction of a pixel, scaled.
+TEST_F(RendererTest, LabelsWithDigitsAreDrawnFromPiecesAsTheWholeWouldBe) {
+    Node* n = root->CreateChild("Clock");
+    n->SetSizeDelta({400, 60});
+    n->SetAnchoredPosition({-33.3f, 41.7f});
+    auto* text = n->AddComponent<Text>();
+    text->fontSize = 31;
+    text->bold = true;
+    text->color = {0.9f, 0.2f, 0.1f, 0.8f};
+    text->alignment = Text::Alignment::MiddleLeft;
+    TextCache& cache = target.renderer()->textCache();
+    OffscreenRenderTarget whole(540, 960);
+    ASSERT_TRUE(whole.ok());
+    whole.renderer()->textCache().SetPiecewise(false);
+    int64_t renders = 0;
+    for (const char* label : {"Time: 00:07", "Time: 00:08", "Time: 08:07", "Score: 1230"}) {
+        SCOPED_TRACE(label);
+        text->SetText(label);
+        ImageData pieces = Render();
+        whole.Render(scene);
+        EXPECT_EQ(pieces.rgba, whole.Pixels().rgba) << "the pieces do not make the whole label";
+        if (std::string(label) == "Time: 00:08") {
+            EXPECT_EQ(cache.renderCount(), renders + 1) << "only the 8 is new";
+        } else if (std::string(label) == "Time: 08:07") {
+            EXPECT_EQ(cache.renderCount(), renders) << "nothing new";
+        }
+        renders = cache.renderCount();
+        EXPECT_GT(FindInk(pieces, kGreen).count, 100) << "no label drawn";
+    }
 }
 
 TEST_F(RendererTest, TheTextCacheForgetsLabelsNotDrawnForAWhile) {

@@ -89,6 +89,45 @@ TEST_F(SceneTest, EveryOverriddenPhaseRunsEachFrameInOrder) {
     EXPECT_EQ(j, expected);
 }
 
+namespace {
+// Switches other components on from its Update, the first frame only.
+struct Switcher : Recorder {
+    std::vector<Component*> toEnable;
+    void Update() override {
+        Recorder::Update();
+        for (Component* c : toEnable) c->SetEnabled(true);
+        toEnable.clear();
+    }
+};
+}  // namespace
+
+// Only enabled components are visited in a phase, yet the calls keep the
+// order in which the components came into the scene, however often they
+// were switched off and on; one switched on during the phase takes its turn
+// in the same frame when its place is still ahead, else the next frame.
+TEST_F(SceneTest, UpdateOrderSurvivesSwitchingOffAndOnEvenDuringThePhase) {
+    auto make = [&](const char* label) {
+        auto* r = root->CreateChild(label)->AddComponent<Recorder>();
+        r->journal = &j, r->label = label;
+        return r;
+    };
+    Recorder* before = make("before");
+    auto* switcher = root->CreateChild("s")->AddComponent<Switcher>();
+    switcher->journal = &j, switcher->label = "s";
+    Recorder* after = make("after");
+    Step();
+    before->SetEnabled(false);
+    after->SetEnabled(false);
+    Step();
+    switcher->toEnable = {before, after};
+    j.clear();
+    Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"s.Update", "before.OnEnable", "after.OnEnable", "after.Update"}));
+    j.clear();
+    Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"before.Update", "s.Update", "after.Update"}));
+}
+
 TEST_F(SceneTest, StartRunsBeforeFirstUpdateForComponentsAddedLater) {
     Step();
     auto built = std::make_unique<Node>("Late");

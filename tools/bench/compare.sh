@@ -8,7 +8,10 @@
 #            face on it (see xwatch.c): a complete table, not just any content
 #   rss      MiB resident 3 s after exec (and its thread count)
 # then per window size (the window is resized, left 2 s to settle):
-#   idle     % of one core over 10 s with nothing to do (the clock ticking)
+#   idle     % of one core over 10 s with nothing to do (the clock ticking);
+#            the first window begins IDLE_AFTER s (default 10) after exec,
+#            past every program's start-up (ours slides its bottom panel shut
+#            5 s after start: an animation, not idling)
 #   deal     ms of CPU for one new (animated) deal, idle rate taken off
 #   drag     % of one core while a card is dragged at 60 moves a second (first size only)
 # CPU is the sum of every thread's run time in nanoseconds
@@ -18,6 +21,7 @@
 #   RUNS=6 SIZES="540x960 2560x1440" PROGRAMS="ours sol kpat" DISPLAY_NUM=97
 #   KLONDIKE=build/klondike OURS_ARGS="--renderer software" LABEL=ours-sw
 #   BEFORE=/path/to/older/klondike PROGRAMS="before ours sol kpat" (an older build, interleaved with ours)
+#   IDLE_AFTER=5 (the first idle window right after the resize, 5 s after exec)
 #   DEALS=1000 (ours only: RSS before and after that many new deals, 'n' every 60 ms)
 set -euo pipefail
 # KPatience wants a session bus.
@@ -33,6 +37,7 @@ KLONDIKE=${KLONDIKE:-$root/build/klondike}
 BEFORE=${BEFORE:-}
 OURS_ARGS=${OURS_ARGS:-}
 DEALS=${DEALS:-0}
+IDLE_AFTER=${IDLE_AFTER:-10}
 work=$(mktemp -d /tmp/compare.XXXXXX)
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -115,6 +120,7 @@ measure() {  # program run
     for size in $SIZES; do
         xdotool windowsize "$win" "${size%x*}" "${size#*x}"
         sleep 2
+        if ((first)); then sleep "$(awk -v w=$IDLE_AFTER 'BEGIN{print (w > 5 ? w - 5 : 0)}')"; fi
         local c0 c1 idle_ns
         c0=$(cpu_snapshot "$pid")
         sleep 10
