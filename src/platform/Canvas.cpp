@@ -112,12 +112,31 @@ std::vector<Canvas*> Canvas::AllInDrawOrder(const Scene& scene) {
 }
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder(const Scene& scene) {
-    std::vector<Graphic*> out;
-    for (Canvas* canvas : AllInDrawOrder(scene)) CollectGraphics(*canvas->node(), out);
+    // Asked by the drawing and the hover test of every frame shown; the walk
+    // is done again only when nodes or components came, went, moved in the
+    // tree or were switched, or a canvas changed its place in the order.
+    struct Walked {
+        const Scene* scene = nullptr;
+        uint64_t stamp = 0;
+        std::vector<std::pair<const Canvas*, int>> canvases;  // with their sortOrder then
+        std::vector<Graphic*> graphics;
+    };
+    static Walked last;
+    auto unchanged = [&] {
+        if (last.scene != &scene || last.stamp != Node::StructureStamp()) return false;
+        return std::all_of(last.canvases.begin(), last.canvases.end(),
+                           [](const auto& c) { return c.first->sortOrder == c.second; });
+    };
+    if (unchanged()) return last.graphics;
+    last = Walked{&scene, Node::StructureStamp(), {}, {}};
+    for (Canvas* canvas : AllInDrawOrder(scene)) {
+        last.canvases.emplace_back(canvas, canvas->sortOrder);
+        CollectGraphics(*canvas->node(), last.graphics);
+    }
     // Graphics outside every canvas.
     for (const auto& root : scene.roots())
-        if (root->activeInHierarchy()) CollectOutsideCanvases(*root, out);
-    return out;
+        if (root->activeInHierarchy()) CollectOutsideCanvases(*root, last.graphics);
+    return last.graphics;
 }
 
 }  // namespace engine

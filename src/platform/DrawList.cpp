@@ -28,6 +28,8 @@ constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr size_t kMaxAreas = 16;
 // Scaled copies not drawn for this many frames are dropped.
 constexpr uint64_t kScaledCopyFrames = 120;
+// Submits between two sweeps for stale copies.
+constexpr uint64_t kSweepEvery = 16;
 // The opaque middles found (a few numbers each, no pixels) are kept far
 // longer: the faces hidden in the stock between two deals would otherwise be
 // read back again every deal. Their keys name one upload, never reused; art
@@ -447,6 +449,10 @@ void DrawList::DropScaledCopiesWhere(const std::function<bool(const ScaledKey&, 
 }
 
 void DrawList::DropStaleScaledCopies() {
+    // A sweep now and then is enough (a stale copy only holds memory a few
+    // frames longer); walking every copy at each submit was a tenth of an
+    // idle clock tick.
+    if (submits_ % kSweepEvery != 0) return;
     DropScaledCopiesWhere([this](const ScaledKey&, const ScaledCopy& copy) {
         return submits_ - copy.lastUsed > kScaledCopyFrames;
     });

@@ -216,6 +216,7 @@ Node* Node::root() {
 }
 
 void Node::NotifyChildrenChanged() {
+    ++structureEpoch_;
     for (auto& c : components_) c->OnTransformChildrenChanged();
 }
 

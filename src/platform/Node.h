@@ -38,6 +38,10 @@ struct Rect {
 // derived from them, so a parent's rectangle change carries anchored children.
 class Node : public Object {
 public:
+    // Changes whenever a change anywhere could alter which components are
+    // live and in which order the scene's nodes come (for caches of walks).
+    static uint64_t StructureStamp() { return activationEpoch_ + structureEpoch_; }
+    static void NoteStructureChanged() { ++structureEpoch_; }
     explicit Node(std::string name = "Node");
     ~Node() override;
 
@@ -177,6 +181,9 @@ private:
     // activeInHierarchy's last answer, good while no activation, parent or
     // scene anywhere has changed since (the epoch counts those changes).
     static inline uint64_t activationEpoch_ = 1;
+    // Also counts the changes to what is drawn in which order: children
+    // added, removed or reordered, components enabled or disabled.
+    static inline uint64_t structureEpoch_ = 1;
     mutable uint64_t activeCacheEpoch_ = 0;
     mutable bool activeCache_ = false;
     bool destroyRequested_ = false;

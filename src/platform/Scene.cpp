@@ -155,6 +155,7 @@ void Scene::WakeTree(Node& node) {
 void Scene::DeliverEnable(Component& component) {
     if (component.enableDelivered_ || component.destroyed_) return;
     component.enableDelivered_ = true;
+    Node::NoteStructureChanged();
     Join(component);
     component.OnEnable();
 }
@@ -162,6 +163,7 @@ void Scene::DeliverEnable(Component& component) {
 void Scene::DeliverDisable(Component& component) {
     if (!component.enableDelivered_) return;
     component.enableDelivered_ = false;
+    Node::NoteStructureChanged();
     component.OnDisable();
 }
 

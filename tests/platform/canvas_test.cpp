@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/Canvas.h"
 #include "platform/HorizontalLayoutGroup.h"
 #include "platform/Image.h"
@@ -161,4 +163,51 @@ TEST_F(CanvasTest, DrawOrderIsBySortOrderThenTreeOrder) {
     late->AddComponent<Canvas>()->sortOrder = -5;
     EXPECT_EQ(Canvas::GraphicsInDrawOrder(scene),
               (std::vector<Graphic*>{inLate, inBack, inNested, inFirst, loose, looseToo}));
+}
+
+// The draw order is remembered between frames; each kind of change must
+// still reach it, asked right after the change with nothing else between.
+TEST_F(CanvasTest, TheRememberedDrawOrderFollowsEveryKindOfChange) {
+    struct Change {
+        const char* what;
+        std::function<void(Node& a, Node& b, Canvas& front)> apply;
+        std::vector<std::string> order;
+    };
+    const std::vector<Change> changes{
+        {"nothing", [](Node&, Node&, Canvas&) {}, {"A", "B", "F"}},
+        {"a graphic switched off", [](Node& a, Node&, Canvas&) { a.GetComponent<Image>()->SetEnabled(false); },
+         {"B", "F"}},
+        {"a graphic switched off, then on",
+         [](Node& a, Node&, Canvas&) {
+             a.GetComponent<Image>()->SetEnabled(false);
+             (void)Canvas::GraphicsInDrawOrder(*a.scene());
+             a.GetComponent<Image>()->SetEnabled(true);
+         },
+         {"A", "B", "F"}},
+        {"a node switched off", [](Node&, Node& b, Canvas&) { b.SetActive(false); }, {"A", "F"}},
+        {"siblings reordered", [](Node& a, Node&, Canvas&) { a.SetSiblingIndex(1); }, {"B", "A", "F"}},
+        {"a canvas moved back", [](Node&, Node&, Canvas& front) { front.sortOrder = -1; }, {"F", "A", "B"}},
+        {"a node moved to the other canvas", [](Node& a, Node&, Canvas& front) { a.SetParent(front.node(), false); },
+         {"B", "F", "A"}},
+        {"a graphic added", [](Node& a, Node&, Canvas&) { a.CreateChild("A2")->AddComponent<Image>(); },
+         {"A", "A2", "B", "F"}},
+        {"a node removed", [&](Node&, Node& b, Canvas&) { scene.Destroy(&b); }, {"A", "F"}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        Canvas* back = AddCanvas(nullptr, "Back", 0);
+        Canvas* front = AddCanvas(nullptr, "Front", 1);
+        Node* a = back->node()->CreateChild("A");
+        Node* b = back->node()->CreateChild("B");
+        for (Node* n : {a, b, front->node()->CreateChild("F")}) n->AddComponent<Image>();
+        ASSERT_EQ(Canvas::GraphicsInDrawOrder(scene).size(), 3u);
+        change.apply(*a, *b, *front);
+        scene.FlushDestroyed();
+        std::vector<std::string> names;
+        for (Graphic* g : Canvas::GraphicsInDrawOrder(scene)) names.push_back(g->node()->name());
+        EXPECT_EQ(names, change.order);
+        scene.Destroy(back->node());
+        scene.Destroy(front->node());
+        scene.FlushDestroyed();
+    }
 }
