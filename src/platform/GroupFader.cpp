@@ -11,6 +11,7 @@ void GroupFader::SetAlpha(float alpha) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
     if (alpha == alpha_) return;
     alpha_ = alpha;
+    ++alphaChanges_;
     Graphic::MarkChanged();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/Component.h"
 
 namespace engine {
@@ -14,12 +16,16 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
 
+    // Counts every change of any fader's alpha (for caches of effective alphas).
+    static uint64_t AlphaChanges() { return alphaChanges_; }
+
     static float EffectiveAlpha(const Node* node);
     static bool EffectiveInteractable(const Node* node);
     static bool EffectiveBlocksRaycasts(const Node* node);
 
 private:
     float alpha_ = 1.0f;
+    static inline uint64_t alphaChanges_ = 0;
 };
 
 }  // namespace engine

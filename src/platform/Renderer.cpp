@@ -136,7 +136,12 @@ SDL_FPoint Renderer::ToTarget(glm::vec3 world) const { return {world.x, float(ou
 bool Renderer::Prepare(const Scene& scene) {
     output_ = OutputSize();
     list_.Clear(output_, clear_);
-    groupAlpha_.clear();
+    // A resting table keeps its faders: the answers of the last frame still hold.
+    const std::pair<uint64_t, uint64_t> stamp{Node::StructureStamp(), GroupFader::AlphaChanges()};
+    if (stamp != groupAlphaStamp_) {
+        groupAlpha_.clear();
+        groupAlphaStamp_ = stamp;
+    }
     bool inBackdrop = true;
     for (Graphic* graphic : Canvas::GraphicsInDrawOrder(scene)) {
         if (inBackdrop && !graphic->backdrop) {
@@ -155,7 +160,7 @@ bool Renderer::Prepare(const Scene& scene) {
     return needsRedraw_;
 }
 
-// GroupFader::EffectiveAlpha with the answer kept for each node this frame:
+// GroupFader::EffectiveAlpha with the answer kept for each node:
 // asked per graphic, it would search every node above it for faders again.
 // The product is taken in the same order, from the node upwards.
 float Renderer::GroupAlpha(const Node* node) {

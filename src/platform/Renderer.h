@@ -100,7 +100,10 @@ private:
     size_t uploadsAtPrune_ = 0;
     std::unique_ptr<TextCache> text_;
     DrawList list_;
-    std::unordered_map<const Node*, float> groupAlpha_;  // this frame's group alpha by node
+    // Group alpha by node, good while no fader's alpha and nothing in the
+    // tree changed (the stamp of both when it was started).
+    std::unordered_map<const Node*, float> groupAlpha_;
+    std::pair<uint64_t, uint64_t> groupAlphaStamp_{0, 0};
     glm::ivec2 output_{0};
     SDL_Color clear_{0, 0, 0, 255};
     bool software_ = false;

@@ -250,6 +250,33 @@ TEST_F(RendererTest, GroupFaderAlphaBlendsOverWhatLiesBelow) {
     }
 }
 
+// Group alphas are remembered from frame to frame; a fader faded, switched
+// off or on, added, or a pane moved under another fader shows at once.
+TEST_F(RendererTest, RememberedGroupAlphasFollowEveryChange) {
+    Node* half = root->CreateChild("Half");
+    auto* halfFader = half->AddComponent<GroupFader>();
+    halfFader->SetAlpha(0.5f);
+    Node* plain = root->CreateChild("Plain");
+    Image* pane = AddImage(half, "Pane", {0, 0}, {200, 200});
+    pane->SetSprite(Solid(kRed));
+    auto redShare = [&](float share) {
+        ImageData img = Render();
+        RGB want{int(std::lround(255 * share)), int(std::lround(255 * (1 - share))), 0};
+        return ColourIs(At(img, 270, 480), want, 270, 480, 4);
+    };
+    EXPECT_TRUE(redShare(0.5f));
+    halfFader->SetAlpha(0.25f);
+    EXPECT_TRUE(redShare(0.25f)) << "faded";
+    halfFader->SetEnabled(false);
+    EXPECT_TRUE(redShare(1)) << "fader switched off";
+    halfFader->SetEnabled(true);
+    EXPECT_TRUE(redShare(0.25f)) << "fader switched on";
+    pane->node()->SetParent(plain, false);
+    EXPECT_TRUE(redShare(1)) << "moved out from under the fader";
+    plain->AddComponent<GroupFader>()->SetAlpha(0.75f);
+    EXPECT_TRUE(redShare(0.75f)) << "a fader added above";
+}
+
 TEST_F(RendererTest, ColourTintsTheSpriteAndFlatImagesUseTheColourAlone) {
     Image* tinted = AddImage(root, "Tinted", {-100, 0}, {100, 100});
     tinted->SetSprite(Solid({255, 255, 255}));
