@@ -111,32 +111,40 @@ std::vector<Canvas*> Canvas::AllInDrawOrder(const Scene& scene) {
     return out;
 }
 
-std::vector<Graphic*> Canvas::GraphicsInDrawOrder(const Scene& scene) {
-    // Asked by the drawing and the hover test of every frame shown; the walk
-    // is done again only when nodes or components came, went, moved in the
-    // tree or were switched, or a canvas changed its place in the order.
-    struct Walked {
-        const Scene* scene = nullptr;
-        uint64_t stamp = 0;
-        std::vector<std::pair<const Canvas*, int>> canvases;  // with their sortOrder then
-        std::vector<Graphic*> graphics;
-    };
+namespace {
+// Asked by the drawing and the hover test of every frame shown; the walk is
+// done again only when nodes or components came, went, moved in the tree or
+// were switched, or a canvas changed its place in the order.
+struct Walked {
+    const Scene* scene = nullptr;
+    uint64_t stamp = 0;
+    uint64_t version = 0;
+    std::vector<std::pair<const Canvas*, int>> canvases;  // with their sortOrder then
+    std::vector<Graphic*> graphics;
+};
+
+const Walked& WalkedFresh(const Scene& scene) {
     static Walked last;
     auto unchanged = [&] {
         if (last.scene != &scene || last.stamp != Node::StructureStamp()) return false;
         return std::all_of(last.canvases.begin(), last.canvases.end(),
                            [](const auto& c) { return c.first->sortOrder == c.second; });
     };
-    if (unchanged()) return last.graphics;
-    last = Walked{&scene, Node::StructureStamp(), {}, {}};
-    for (Canvas* canvas : AllInDrawOrder(scene)) {
+    if (unchanged()) return last;
+    last = Walked{&scene, Node::StructureStamp(), last.version + 1, {}, {}};
+    for (Canvas* canvas : Canvas::AllInDrawOrder(scene)) {
         last.canvases.emplace_back(canvas, canvas->sortOrder);
         CollectGraphics(*canvas->node(), last.graphics);
     }
     // Graphics outside every canvas.
     for (const auto& root : scene.roots())
         if (root->activeInHierarchy()) CollectOutsideCanvases(*root, last.graphics);
-    return last.graphics;
+    return last;
 }
+}  // namespace
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder(const Scene& scene) { return WalkedFresh(scene).graphics; }
+
+uint64_t Canvas::DrawOrderVersion(const Scene& scene) { return WalkedFresh(scene).version; }
 
 }  // namespace engine

@@ -40,6 +40,8 @@ public:
     // each canvas's subtree depth-first in sibling order, then the graphics
     // under no canvas, in tree order. The renderer and the hit test share it.
     static std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene);
+    // Changes whenever GraphicsInDrawOrder's answer for the scene may have.
+    static uint64_t DrawOrderVersion(const Scene& scene);
 
     // Under another canvas: it scales with that one and does not fit the screen.
     bool IsNested() const;

@@ -1,5 +1,7 @@
 #include "platform/EventSystem.h"
 
+#include <cstring>
+
 #include <cmath>
 
 #include "platform/Canvas.h"
@@ -77,11 +79,27 @@ void EventSystem::Install(FrameLoop& loop) {
 }
 
 void EventSystem::Process() {
-    for (const PointerEvent& event : Input::BeginFrame()) Handle(event);
-    // Panels open and close under a resting mouse: look again every frame
-    // that shows, not in the frames that replay slept time with the input
-    // held back (no pointer moved then; they are not drawn).
-    if (hovering_ && !pressed_ && !Input::heldBack()) hitNode_ = Raycast(data_.position);
+    const auto& events = Input::BeginFrame();
+    for (const PointerEvent& event : events) Handle(event);
+    if (!events.empty()) restingHitFor_ = {};
+    // Panels open and close under a resting mouse: look again in a frame
+    // that shows when anything the hit depends on changed, not in the frames
+    // that replay slept time with the input held back (no pointer moved
+    // then; they are not drawn).
+    if (hovering_ && !pressed_ && !Input::heldBack()) {
+        const auto key = RestingHitKey();
+        if (key == restingHitFor_) return;
+        hitNode_ = Raycast(data_.position);
+        restingHitFor_ = key;
+    }
+}
+
+std::array<uint64_t, 4> EventSystem::RestingHitKey() const {
+    uint64_t position = 0;
+    static_assert(sizeof(data_.position) == sizeof(position));
+    std::memcpy(&position, &data_.position, sizeof position);
+    // Never all zero, which stands for "not worked out".
+    return {position, Canvas::DrawOrderVersion(scene_) + 1, Node::PlacementStamp(), WatchedFlag::Changes()};
 }
 
 bool EventSystem::IsPointerOver(const Node* node) const {

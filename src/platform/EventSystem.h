@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,10 @@ private:
     bool hovering_ = false;  // a mouse is in the window, pressed or not
     int pressTouch_ = 0;
     Weak<Node> pressNode_, clickNode_, dragNode_, hitNode_;
+    // What the resting mouse's hit was last worked out for: the position,
+    // the draw order, the placements and the watched flags then.
+    std::array<uint64_t, 4> restingHitFor_{};
+    std::array<uint64_t, 4> RestingHitKey() const;
 };
 
 }  // namespace engine

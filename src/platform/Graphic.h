@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/Component.h"
+#include "platform/WatchedFlag.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ public:
     // Multiplied into color when drawn; a control above sets it to show its
     // hover, pressed or disabled state, leaving color to the game.
     glm::vec4 tint{1, 1, 1, 1};
-    bool raycastTarget = true;
+    WatchedFlag raycastTarget = true;
     // Part of the backdrop: the graphics at the very bottom of the drawing
     // order that seldom change (the table under the cards). The renderer may
     // keep them drawn in an image; only an unbroken run from the first

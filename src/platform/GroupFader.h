@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/WatchedFlag.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ public:
     float alpha() const { return alpha_; }
     void SetAlpha(float alpha);
     bool interactable = true;
-    bool blocksRaycasts = true;
+    WatchedFlag blocksRaycasts = true;
 
     // Counts every change of any fader's alpha (for caches of effective alphas).
     static uint64_t AlphaChanges() { return alphaChanges_; }

@@ -42,6 +42,8 @@ public:
     // live and in which order the scene's nodes come (for caches of walks).
     static uint64_t StructureStamp() { return activationEpoch_ + structureEpoch_; }
     static void NoteStructureChanged() { ++structureEpoch_; }
+    // Changes whenever any node's placement, size or parent changes.
+    static uint64_t PlacementStamp() { return transformEpoch_; }
     explicit Node(std::string name = "Node");
     ~Node() override;
 

@@ -302,6 +302,40 @@ TEST_F(EventSystemTest, ARestingMouseIsOverWhatOpensOrClosesUnderItFromTheNextFr
     EXPECT_TRUE(events.IsPointerOver(table));
 }
 
+// The resting mouse's hit is worked out again only when something it depends
+// on changed; every kind of such change must still reach it.
+TEST_F(EventSystemTest, WhatARestingMouseIsOverFollowsEveryChangeUnderIt) {
+    struct Change {
+        const char* what;
+        std::function<void(Node* panel)> apply;
+    };
+    const Change changes[] = {
+        {"raycast target off", [](Node* p) { p->GetComponent<Image>()->raycastTarget = false; }},
+        {"graphic disabled", [](Node* p) { p->GetComponent<Image>()->SetEnabled(false); }},
+        {"node switched off", [](Node* p) { p->SetActive(false); }},
+        {"its fader stops blocking", [](Node* p) { p->GetComponent<GroupFader>()->blocksRaycasts = false; }},
+        {"moved away", [](Node* p) { p->SetAnchoredPosition({900, 900}); }},
+        {"narrowed", [](Node* p) { p->SetSizeDelta({60, 100}); }},
+        {"put below the table", [](Node* p) { p->SetSiblingIndex(0); }},
+    };
+    Node* table = AddBox(root, "Table", {400, 400}, {200, 200});
+    Input::Push({PointerEvent::Kind::Move, {200, 200}, 0, true});
+    Step();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        // Its left edge lies 10 units left of the mouse.
+        Node* panel = AddBox(root, "Panel", {100, 100}, {240, 200});
+        panel->AddComponent<GroupFader>();
+        Step(2);
+        ASSERT_TRUE(events.IsPointerOver(panel));
+        change.apply(panel);
+        Step();
+        EXPECT_TRUE(events.IsPointerOver(table)) << "still over what changed";
+        scene.Destroy(panel);
+        Step();
+    }
+}
+
 TEST_F(EventSystemTest, OnlyTheFirstTouchCountsWithoutMultiTouch) {
     AddRecorder(AddBox(root, "Card", {100, 100}, {200, 200}));
     SimulatedPointer second(1);
