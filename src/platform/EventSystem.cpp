@@ -1,8 +1,7 @@
 #include "platform/EventSystem.h"
 
-#include <cstring>
-
 #include <cmath>
+#include <cstring>
 
 #include "platform/Canvas.h"
 #include "platform/EventHandlers.h"
