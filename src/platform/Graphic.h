@@ -2,29 +2,39 @@
 #include <glm/glm.hpp>
 
 #include "platform/Component.h"
+#include "platform/Watched.h"
 #include "platform/WatchedFlag.h"
 
 namespace engine {
+
+// Everything that decides how a graphic looks, apart from its node's
+// placement and the text of a label: counted so that the renderer can keep
+// the last frame's drawing while none of it changed.
+struct LookChanges {
+    static inline uint64_t changes = 0;
+};
+template <typename T>
+using Look = Watched<T, LookChanges>;
 
 // Something the renderer draws in its node's rectangle and the event system
 // can hit: the base of Image and Text.
 class Graphic : public Component {
 public:
-    glm::vec4 color{1, 1, 1, 1};
+    Look<glm::vec4> color{glm::vec4{1, 1, 1, 1}};
     // Multiplied into color when drawn; a control above sets it to show its
     // hover, pressed or disabled state, leaving color to the game.
-    glm::vec4 tint{1, 1, 1, 1};
+    Look<glm::vec4> tint{glm::vec4{1, 1, 1, 1}};
     WatchedFlag raycastTarget = true;
     // Part of the backdrop: the graphics at the very bottom of the drawing
     // order that seldom change (the table under the cards). The renderer may
     // keep them drawn in an image; only an unbroken run from the first
     // graphic drawn counts.
-    bool backdrop = false;
+    Look<bool> backdrop = false;
 
-    // Bumped by anything that changes how the graphic looks, so the shell
-    // can tell whether a redraw is needed.
-    static inline unsigned long changeCounter = 0;
-    static void MarkChanged() { ++changeCounter; }
+    // For a change to how graphics look that no field of theirs shows (a
+    // layout or a control that changed them by other means).
+    static void MarkChanged() { ++LookChanges::changes; }
+    static uint64_t LookStamp() { return LookChanges::changes; }
 
     void SetColor(glm::vec4 c) {
         color = c;

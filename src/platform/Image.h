@@ -14,14 +14,11 @@ class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Tiled };
 
-    std::shared_ptr<Sprite> sprite;
-    Type type = Type::Simple;
-    bool preserveAspect = false;
+    Look<std::shared_ptr<Sprite>> sprite;
+    Look<Type> type = Type::Simple;
+    Look<bool> preserveAspect = false;
 
-    void SetSprite(std::shared_ptr<Sprite> s) {
-        sprite = std::move(s);
-        MarkChanged();
-    }
+    void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
 };
 
 }  // namespace engine

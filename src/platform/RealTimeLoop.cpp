@@ -97,10 +97,14 @@ bool RealTimeLoop::StepWithoutWaiting() {
 void RealTimeLoop::RestartClock() { lastFrame_ = host_.Now() - host_.RefreshInterval(); }
 
 bool RealTimeLoop::Sleep() {
-    host_.PollEvents();
-    if (Busy() || DueNow(host_.Now() - lastFrame_)) return true;
-    auto due = NextDue();
+    // Waiting takes what the window system has anyway: taking it first as
+    // well would ask twice each turn.
     double since = host_.Now() - lastFrame_;
+    if (Busy() || DueNow(since) || host_.EventsQueued()) {
+        host_.PollEvents();
+        return Busy() || DueNow(host_.Now() - lastFrame_);
+    }
+    auto due = NextDue();
     host_.WaitForEvent(std::min(due ? *due - since : kMaxSleep, kMaxSleep));
     ++stats_.sleeps;
     slept_ = true;

@@ -36,6 +36,9 @@ public:
         virtual void WaitForEvent(double seconds) = 0;
         // Takes the events already waiting.
         virtual void PollEvents() = 0;
+        // Events are known to be waiting, without asking the window system
+        // (which taking them does anyway).
+        virtual bool EventsQueued() = 0;
         // Presents the scene's picture when it changed; true when it did.
         virtual bool Present(const Scene& scene) = 0;
         // The picture must be drawn again (exposed, resized).

@@ -135,29 +135,117 @@ SDL_FPoint Renderer::ToTarget(glm::vec3 world) const { return {world.x, float(ou
 
 bool Renderer::Prepare(const Scene& scene) {
     output_ = OutputSize();
+    const FrameStamp stamp = StampNow(scene);
+    const bool keep = kept_.usable && kept_.stamp == stamp;
+    if (!keep) {
+        BuildWhole(scene, stamp);
+        ++builds_.whole;
+    } else if (kept_.texts != Text::TextStamp()) {
+        BuildChangedLabels();
+        ++builds_.labels;
+    } else {
+        ++builds_.kept;  // the draw list already holds this frame
+    }
+    if (keep && checkKeptFrames_) CheckKept(scene, stamp);
+    needsRedraw_ = !submittedAny_ || list_.Signature() != submitted_;
+    return needsRedraw_;
+}
+
+Renderer::FrameStamp Renderer::StampNow(const Scene& scene) const {
+    return {&scene,
+            output_,
+            {clear_.r, clear_.g, clear_.b, clear_.a},
+            Node::StructureStamp(),
+            Node::PlacementStamp(),
+            Canvas::DrawOrderVersion(scene),
+            GroupFader::AlphaChanges(),
+            Graphic::LookStamp(),
+            Texture::Changes()};
+}
+
+void Renderer::KeptFrame::Start(const FrameStamp& from) {
+    stamp = from;
+    texts = Text::TextStamp();
+    graphics.clear();
+    quads.clear();
+    backdropEnd = SIZE_MAX;
+    usable = true;
+}
+
+void Renderer::BuildWhole(const Scene& scene, const FrameStamp& stamp) {
     list_.Clear(output_, clear_);
+    building_.Start(stamp);
     // A resting table keeps its faders: the answers of the last frame still hold.
-    const std::pair<uint64_t, uint64_t> stamp{Node::StructureStamp(), GroupFader::AlphaChanges()};
-    if (stamp != groupAlphaStamp_) {
+    const std::pair<uint64_t, uint64_t> alphaStamp{stamp.structure, stamp.alpha};
+    if (alphaStamp != groupAlphaStamp_) {
         groupAlpha_.clear();
-        groupAlphaStamp_ = stamp;
+        groupAlphaStamp_ = alphaStamp;
     }
     bool inBackdrop = true;
     for (Graphic* graphic : Canvas::GraphicsInDrawOrder(scene)) {
         if (inBackdrop && !graphic->backdrop) {
-            list_.EndBackdrop();
+            EndBackdrop();
             inBackdrop = false;
         }
-        const Node& node = *graphic->node();
-        SDL_Color color = Tint(graphic->color * graphic->tint, GroupAlpha(&node));
-        if (color.a == 0) continue;
-        glm::mat4 world = node.WorldMatrix();
-        if (auto* image = dynamic_cast<const Image*>(graphic)) AddImage(*image, node, world, color);
-        else if (auto* text = dynamic_cast<const Text*>(graphic)) AddText(*text, node, world, color);
+        AddGraphic(*graphic);
     }
     text_->EndFrame();
-    needsRedraw_ = !submittedAny_ || list_.Signature() != submitted_;
-    return needsRedraw_;
+    std::swap(kept_, building_);
+}
+
+// The frame before, but for its labels whose text changed. Nothing else it
+// was built from changed, so every other graphic adds the quads it added then.
+void Renderer::BuildChangedLabels() {
+    list_.Clear(output_, clear_);
+    building_.Start(kept_.stamp);
+    for (size_t i = 0; i < kept_.graphics.size(); ++i) {
+        if (i == kept_.backdropEnd) EndBackdrop();
+        const KeptGraphic& was = kept_.graphics[i];
+        if (was.text && was.text->textVersion() != was.textVersion) {
+            AddGraphic(*was.graphic);
+            continue;
+        }
+        building_.graphics.push_back(was);
+        building_.graphics.back().first = uint32_t(building_.quads.size());
+        for (uint32_t q = was.first; q < was.first + was.count; ++q) {
+            const KeptQuad& k = kept_.quads[q];
+            AddQuad(k.keepAlive, k.texture, k.serial, k.quad, k.opaque);
+        }
+    }
+    std::swap(kept_, building_);
+}
+
+void Renderer::CheckKept(const Scene& scene, const FrameStamp& stamp) {
+    const uint64_t kept = list_.Signature();
+    BuildWhole(scene, stamp);
+    if (list_.Signature() == kept) return;
+    ++keptMismatches_;
+    Log::Error(kKeptFrameDiffersLine);
+}
+
+void Renderer::EndBackdrop() {
+    list_.EndBackdrop();
+    building_.backdropEnd = building_.graphics.size();
+}
+
+void Renderer::AddGraphic(const Graphic& graphic) {
+    const auto* text = dynamic_cast<const Text*>(&graphic);
+    const auto first = uint32_t(building_.quads.size());
+    const Node& node = *graphic.node();
+    SDL_Color color = Tint(graphic.color.value() * graphic.tint.value(), GroupAlpha(&node));
+    if (color.a != 0) {
+        glm::mat4 world = node.WorldMatrix();
+        if (text) AddText(*text, node, world, color);
+        else if (auto* image = dynamic_cast<const Image*>(&graphic)) AddImage(*image, node, world, color);
+    }
+    building_.graphics.push_back(
+        {&graphic, text, text ? text->textVersion() : 0, first, uint32_t(building_.quads.size()) - first});
+}
+
+void Renderer::AddQuad(const std::shared_ptr<void>& keepAlive, SDL_Texture* texture, uint64_t serial,
+                       const std::array<SDL_Vertex, 4>& quad, bool opaque) {
+    list_.AddQuad(keepAlive, texture, serial, quad, opaque);
+    building_.quads.push_back({keepAlive, texture, serial, quad, opaque});
 }
 
 // GroupFader::EffectiveAlpha with the answer kept for each node:
@@ -188,7 +276,7 @@ void Renderer::Draw(const Scene& scene) {
 
 void Renderer::AddImage(const Image& image, const Node& node, const glm::mat4& world, SDL_Color color) {
     Rect r = node.rect();
-    const Sprite* sprite = image.sprite.get();
+    const Sprite* sprite = image.sprite.value().get();
     GridCells grid;
     if (!sprite || !sprite->texture) {
         grid.x = {r.x, r.x + r.width};
@@ -197,6 +285,8 @@ void Renderer::AddImage(const Image& image, const Node& node, const glm::mat4& w
         return;
     }
     auto up = Resolve(*sprite->texture);
+    // Pixels on their way: the frame cannot be kept, their arrival shows nothing else.
+    if (sprite->texture->HasPending()) building_.usable = false;
     if (!up->texture) return;
     const Rect& reg = sprite->region;
     float tw = float(sprite->texture->width()), th = float(sprite->texture->height());
@@ -280,7 +370,7 @@ void Renderer::AddGrid(const GridCells& grid, const glm::mat4& world, SDL_Color 
             std::array<SDL_Vertex, 4> q{vertex(i, j), vertex(i, j + 1), vertex(i + 1, j + 1), vertex(i + 1, j)};
             // Edge-on (turned 90° about y) or squashed to nothing: no pixels to cover.
             if (QuadArea2(q) < 0.02f) continue;
-            list_.AddQuad(keep, texture, serial, q, opaque);
+            AddQuad(keep, texture, serial, q, opaque);
         }
 }
 
@@ -294,7 +384,7 @@ void Renderer::AddText(const Text& text, const Node& node, const glm::mat4& worl
     if (!label) return;
     // The label keeps its pixel size; the alignment places it in the rectangle.
     float w = float(label->width) / scale.x, h = float(label->height) / scale.y;
-    int a = int(text.alignment);
+    int a = int(text.alignment.value());
     int column = a % 3, row = a / 3;  // row 0 is the upper one
     float x0 = r.x + (r.width - w) * 0.5f * float(column);
     float y0 = r.y + (r.height - h) * 0.5f * float(2 - row);
@@ -386,6 +476,8 @@ void Renderer::ReleaseUnused() {
     list_.ReleaseScaledCopiesOffScreen();
     // The frame built last may hold the only references; it is rebuilt before the next draw.
     list_.Clear(output_, clear_);
+    kept_ = {};
+    building_ = {};
     submittedAny_ = false;
     needsRedraw_ = true;
     text_->Clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 
 namespace engine {
 
+class Graphic;
 class Image;
 struct ImageData;
 class Node;
@@ -27,6 +29,12 @@ class Texture;
 // be skipped: Prepare builds the frame and tells whether it differs from the
 // last one submitted; Submit draws it. Uploaded textures are cached in each
 // Texture's rendererHandle.
+//
+// A frame is built whole only when something it was built from changed: the
+// tree, a placement, the drawing order, a fader's alpha, a graphic's look
+// (Look fields) or a texture's pixels. Otherwise the quads of the frame
+// before are kept, and only the labels whose text changed are built again:
+// a clock tick costs its label, not the table.
 class Renderer {
 public:
     // The SDL renderer is not owned and must outlive this object.
@@ -73,11 +81,67 @@ public:
     TextCache& textCache() { return *text_; }
     const DrawList& drawList() const { return list_; }
 
+    // Every frame that was kept (whole or but for its changed labels) is
+    // built whole as well and the two compared; a difference is logged
+    // (kKeptFrameDiffersLine) and counted. For tests: it costs a whole build.
+    static void SetCheckKeptFrames(bool on) { checkKeptFrames_ = on; }
+    // Kept frames that differed from the frame built whole, in checking.
+    int64_t keptFrameMismatches() const { return keptMismatches_; }
+    // How the frames were built since creation.
+    struct BuildCounts {
+        int64_t whole = 0;    // from every graphic
+        int64_t labels = 0;   // kept but for the labels whose text changed
+        int64_t kept = 0;     // kept as they were
+    };
+    const BuildCounts& buildCounts() const { return builds_; }
+
     static constexpr const char* kTextureFailedLine = "Renderer: could not load a texture";
+    static constexpr const char* kKeptFrameDiffersLine = "Renderer: a kept frame differs from the scene";
 
 private:
     struct Uploaded;
     struct GridCells;
+    // What a frame was built from, as counts of changes.
+    struct FrameStamp {
+        const Scene* scene = nullptr;
+        glm::ivec2 output{0};
+        std::array<Uint8, 4> clear{};
+        uint64_t structure = 0, placement = 0, drawOrder = 0, alpha = 0, look = 0, textures = 0;
+        bool operator==(const FrameStamp&) const = default;
+    };
+    // A quad as it was added to the draw list.
+    struct KeptQuad {
+        std::shared_ptr<void> keepAlive;
+        SDL_Texture* texture;
+        uint64_t serial;
+        std::array<SDL_Vertex, 4> quad;
+        bool opaque;
+    };
+    // One graphic's part of a frame: quads [first, first + count).
+    struct KeptGraphic {
+        const Graphic* graphic;
+        const Text* text;  // null for an image
+        uint64_t textVersion;
+        uint32_t first, count;
+    };
+    struct KeptFrame {
+        FrameStamp stamp;
+        uint64_t texts = 0;  // Text::TextStamp() as it was built
+        std::vector<KeptGraphic> graphics;
+        std::vector<KeptQuad> quads;
+        size_t backdropEnd = SIZE_MAX;  // the graphic before which the backdrop ended
+        bool usable = false;            // false: the next frame is built whole
+        void Start(const FrameStamp& from);
+    };
+
+    FrameStamp StampNow(const Scene& scene) const;
+    void BuildWhole(const Scene& scene, const FrameStamp& stamp);
+    void BuildChangedLabels();
+    void CheckKept(const Scene& scene, const FrameStamp& stamp);
+    void EndBackdrop();
+    void AddGraphic(const Graphic& graphic);
+    void AddQuad(const std::shared_ptr<void>& keepAlive, SDL_Texture* texture, uint64_t serial,
+                 const std::array<SDL_Vertex, 4>& quad, bool opaque);
 
     void AddImage(const Image& image, const Node& node, const glm::mat4& world, SDL_Color color);
     void AddTiles(const Sprite& sprite, const Node& node, const glm::mat4& world, SDL_Color color,
@@ -111,6 +175,11 @@ private:
     bool needsRedraw_ = true;
     bool submittedAny_ = false;
     uint64_t submitted_ = 0;
+    // The frame in the draw list, and the one being built from it.
+    KeptFrame kept_, building_;
+    BuildCounts builds_;
+    int64_t keptMismatches_ = 0;
+    static inline bool checkKeptFrames_ = false;
 };
 
 }  // namespace engine

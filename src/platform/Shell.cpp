@@ -30,6 +30,8 @@ void Shell::WaitForEvent(double seconds) { window_.WaitEvents(seconds); }
 
 void Shell::PollEvents() { window_.PollEvents(); }
 
+bool Shell::EventsQueued() { return window_.EventsQueued(); }
+
 bool Shell::Present(const Scene& scene) {
     if (window_.minimized()) return false;
     Renderer& renderer = window_.renderer();

@@ -44,6 +44,7 @@ private:
     double Now() override;
     void WaitForEvent(double seconds) override;
     void PollEvents() override;
+    bool EventsQueued() override;
     bool Present(const Scene& scene) override;
     bool RedrawRequested() override;
     bool PresentWaitsForRefresh() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/Graphic.h"
@@ -17,14 +18,21 @@ public:
     void SetText(std::string text) {
         if (text == text_) return;
         text_ = std::move(text);
-        MarkChanged();
+        textVersion_ = ++textChanges_;
     }
-    int fontSize = 36;
-    bool bold = false;
-    Alignment alignment = Alignment::MiddleCenter;
+    Look<int> fontSize = 36;
+    Look<bool> bold = false;
+    Look<Alignment> alignment = Alignment::MiddleCenter;
+
+    // Changes with every new text of this label.
+    uint64_t textVersion() const { return textVersion_; }
+    // Changes with every new text of any label.
+    static uint64_t TextStamp() { return textChanges_; }
 
 private:
     std::string text_;
+    uint64_t textVersion_ = 0;
+    static inline uint64_t textChanges_ = 0;
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@ bool Texture::TakePending(bool wait) {
     if (!pixels) return false;
     image_ = std::move(*pixels);
     ++version_;
+    ++changes_;
     return true;
 }
 

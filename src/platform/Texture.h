@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@ public:
     // before, if any (a job still running, which its owner may wait for).
     std::future<std::optional<ImageData>> SetPending(std::future<std::optional<ImageData>> pixels) {
         std::swap(pending_, pixels);
+        ++changes_;
         return pixels;
     }
     bool HasPending() const { return pending_.valid(); }
@@ -39,6 +41,8 @@ public:
     bool TakePending(bool wait);
     // Bumped whenever the pixels change, so the renderer re-uploads.
     int version() const { return version_; }
+    // Changes whenever any texture's pixels change or are set to change.
+    static uint64_t Changes() { return changes_; }
 
     // Owned by the renderer; released with the texture.
     std::shared_ptr<void> rendererHandle;
@@ -50,6 +54,7 @@ private:
     std::future<std::optional<ImageData>> pending_;
     int width_ = 0, height_ = 0;
     int version_ = 0;
+    static inline uint64_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ public:
     double Now() override { return now_; }
     void WaitForEvent(double seconds) override;
     void PollEvents() override {}
+    bool EventsQueued() override { return false; }
     bool Present(const Scene&) override { return false; }
     bool RedrawRequested() override { return false; }
     bool PresentWaitsForRefresh() override { return false; }

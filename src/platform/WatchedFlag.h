@@ -1,29 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/Watched.h"
+
 namespace engine {
 
-// A bool field whose every change is counted in one tally shared by all of
-// them, so that a cache of answers depending on such flags (what a resting
-// mouse is over) can tell that they still hold. Reads and writes as a bool.
-class WatchedFlag {
-public:
-    WatchedFlag(bool value = false) : value_(value) {}  // NOLINT: stands in for a plain bool
-    WatchedFlag(const WatchedFlag&) = default;
-    WatchedFlag& operator=(const WatchedFlag& other) { return *this = bool(other); }
-    WatchedFlag& operator=(bool value) {
-        if (value != value_) ++changes_;
-        value_ = value;
-        return *this;
-    }
-    operator bool() const { return value_; }  // NOLINT: stands in for a plain bool
-
-    // How many times any watched flag has changed.
-    static uint64_t Changes() { return changes_; }
-
-private:
-    bool value_;
-    static inline uint64_t changes_ = 0;
+// The flags that decide what a pointer hits (raycastTarget, blocksRaycasts):
+// a resting mouse's hit is kept while none of them changes.
+struct HitFlagChanges {
+    static inline uint64_t changes = 0;
 };
+using WatchedFlag = Watched<bool, HitFlagChanges>;
 
 }  // namespace engine

@@ -157,6 +157,10 @@ void Window::PollEvents() {
     while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
+bool Window::EventsQueued() const {
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
 bool Window::WaitEvents(double seconds) {
     SDL_Event event;
     int ms = std::max(1, int(std::ceil(seconds * 1000.0)));

@@ -52,6 +52,8 @@ public:
 
     // Handles every event already queued.
     void PollEvents();
+    // Events are in SDL's queue already (pushed, or taken from the window system).
+    bool EventsQueued() const;
     // Waits up to seconds for an event, then handles everything queued;
     // true when some event arrived.
     bool WaitEvents(double seconds);

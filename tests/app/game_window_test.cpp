@@ -91,6 +91,55 @@ TEST_F(GameWindowTest, AKeyWakesTheSleepingLoop) {
     EXPECT_EQ(probe.CodesIn(probe.Pile("Waste")).size(), waste.size() + 1);
 }
 
+// Played in the window with every kept frame checked against the table
+// built whole: clock ticks keep all but their label, pointer moves and
+// moves of cards build it whole, and no kept frame ever differs.
+TEST_F(GameWindowTest, KeptFramesShowWhatTheTableShowsThroughAGame) {
+    engine::Renderer::SetCheckKeptFrames(true);
+    struct Unset {
+        ~Unset() { engine::Renderer::SetCheckKeptFrames(false); }
+    } unset;
+    klondike::TableProbe probe(game->scene());
+    auto settle = [&] {
+        for (int i = 0; i < 3000 && !probe.IsSettled(); ++i) ASSERT_TRUE(game->realTime().Step());
+        ASSERT_TRUE(probe.IsSettled());
+    };
+    auto press = [&](SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(game->realTime().Step());
+        settle();
+    };
+    auto hover = [&](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(game->window()->sdlWindow());
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(game->realTime().Step());
+    };
+    ASSERT_TRUE(game->realTime().Step());
+    settle();
+    for (int i = 0; i < 4; ++i) press(SDLK_SPACE);
+    press(SDLK_h);
+    press(SDLK_z, KMOD_CTRL);
+    for (int y = 20; y < 960; y += 60) hover(270, y);
+    // The clock ticks while nothing else moves.
+    const engine::Renderer& renderer = game->window()->renderer();
+    const int64_t labels = renderer.buildCounts().labels;
+    const double until = SDL_GetTicks64() / 1000.0 + 2.2;
+    while (SDL_GetTicks64() / 1000.0 < until) ASSERT_TRUE(game->realTime().Step());
+
+    EXPECT_EQ(renderer.keptFrameMismatches(), 0);
+    EXPECT_EQ(engine::Log::Count(engine::Renderer::kKeptFrameDiffersLine), 0);
+    EXPECT_GE(renderer.buildCounts().labels - labels, 2) << "the clock's ticks built the table whole";
+    EXPECT_GT(renderer.buildCounts().whole, 10);
+}
+
 }  // namespace
 
 // Finished downloads and advert events reach the game in the input phase

@@ -29,7 +29,7 @@ protected:
         BoardManager::IsClickOn = true;
     }
 
-    const engine::Sprite* Shown(Card* card) { return card->cardImage->sprite.get(); }
+    const engine::Sprite* Shown(Card* card) { return card->cardImage->sprite.value().get(); }
     const engine::Sprite* Face(int set, const Card* card) { return holder->faceSets[set][card->cardID].get(); }
     bool Rotated(Card* card) { return glm::abs(glm::dot(N(card)->rotation(), glm::quat(1, 0, 0, 0))) < 0.9999f; }
 

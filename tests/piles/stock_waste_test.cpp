@@ -51,7 +51,7 @@ protected:
     }
 
     engine::Node* Icon() { return stockSlot->FindChild("ResetStock"); }
-    float StockAlpha() { return N(stock)->GetComponent<engine::Image>()->color.a; }
+    float StockAlpha() { return N(stock)->GetComponent<engine::Image>()->color->a; }
 };
 
 TEST_F(StockTest, DrawOneFlipsAndFansTheCardAndEndsItsRequestOnce) {

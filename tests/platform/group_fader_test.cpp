@@ -53,11 +53,11 @@ TEST_F(GroupFaderTest, EffectiveValuesCombineOverAncestors) {
 
 TEST_F(GroupFaderTest, AlphaIsClampedAndChangesAskForARedraw) {
     auto* fader = root->AddComponent<GroupFader>();
-    unsigned long before = Graphic::changeCounter;
+    uint64_t before = Graphic::LookStamp();
     fader->SetAlpha(1.5f);
     EXPECT_EQ(fader->alpha(), 1.0f);
-    EXPECT_EQ(Graphic::changeCounter, before) << "no change, no redraw";
+    EXPECT_EQ(Graphic::LookStamp(), before) << "no change, no redraw";
     fader->SetAlpha(-2.0f);
     EXPECT_EQ(fader->alpha(), 0.0f);
-    EXPECT_GT(Graphic::changeCounter, before);
+    EXPECT_GT(Graphic::LookStamp(), before);
 }

@@ -197,8 +197,8 @@ TEST_P(PartialRedrawTest, EveryKindOfChangeDrawsThePictureAWholeRedrawWould) {
         {"the background changes", [](Table& t) { t.background->SetSprite(Sprite::Whole(Stripes(180, 120, 200))); },
          false},
         {"a card moves once it settled", [](Table& t) { t.cards[1]->SetAnchoredPosition({-300, 100}); }},
-        {"the vignette fades", [](Table& t) { t.vignette->color.a = 0.3f; }, false},
-        {"it fades on", [](Table& t) { t.vignette->color.a = 0.2f; }, false},
+        {"the vignette fades", [](Table& t) { t.vignette->color.Edit().a = 0.3f; }, false},
+        {"it fades on", [](Table& t) { t.vignette->color.Edit().a = 0.2f; }, false},
         {"the label changes over the faded table", [](Table& t) { t.clock->SetText("Time: 00:03"); }},
         {"a dimmer covers the table", [](Table& t) { t.dimmer->SetActive(true); }, false},
         {"a card moves under the dimmer", [](Table& t) { t.cards[4]->SetAnchoredPosition({-50, -50}); }},
@@ -252,7 +252,7 @@ TEST_P(PartialRedrawTest, TheSettledBackdropIsCopiedFromItsImage) {
     partial.Render(table.scene);
     EXPECT_TRUE(fromImage()) << "the same two frames running";
     partial.renderer()->Invalidate();
-    table.vignette->color.a = 0.1f;
+    table.vignette->color.Edit().a = 0.1f;
     partial.Render(table.scene);
     EXPECT_FALSE(fromImage()) << "drawn whole, but an image was there: it waits for the change to settle";
     // A backdrop flag on a graphic above others does not make a backdrop of them.

@@ -46,11 +46,11 @@ TEST_F(ParticleSystemTest, EmittedParticlesAreImagesThatFadeShrinkAndAreDestroye
         EXPECT_FALSE(image->raycastTarget) << "a particle must not catch taps meant for the table";
     }
     Node* first = particles.front();
-    float lastAlpha = first->GetComponent<Image>()->color.a;
+    float lastAlpha = first->GetComponent<Image>()->color->a;
     float lastScale = first->localScale().x;
     for (int frame = 0; frame < 20; ++frame) {  // 1/3 s: still alive
         Step();
-        float alpha = first->GetComponent<Image>()->color.a;
+        float alpha = first->GetComponent<Image>()->color->a;
         float scale = first->localScale().x;
         EXPECT_LT(alpha, lastAlpha);
         EXPECT_LT(scale, lastScale);

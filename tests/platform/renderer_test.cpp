@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <unistd.h>
 
 #include "platform/Canvas.h"
@@ -580,6 +582,107 @@ TEST_F(RendererTest, PrepareTellsWhetherThePictureChanged) {
         r.Submit();
         EXPECT_FALSE(r.Prepare(scene));
     }
+}
+
+// A frame is built whole only when something it was built from changed;
+// a new text alone rebuilds its label, nothing at all keeps the frame. Each
+// way, the picture is the one a renderer drawing the scene afresh makes.
+TEST_F(RendererTest, AFrameIsKeptOnlyWhileNothingItWasBuiltFromChanged) {
+    auto* fader = root->AddComponent<GroupFader>();
+    Image* card = AddImage(root, "Card", {-60, 0}, {100, 140});
+    card->SetSprite(Solid(kRed));
+    Image* panel = AddImage(root, "Panel", {60, 100}, {120, 80});
+    panel->SetSprite(Solid(kBlue));
+    Node* n = root->CreateChild("Clock");
+    n->SetSizeDelta({400, 100});
+    n->SetAnchoredPosition({0, -300});
+    auto* clock = n->AddComponent<Text>();
+    clock->SetText("0:01");
+    clock->color = {0, 0, 0, 1};
+    Canvas* over = nullptr;
+    std::optional<glm::vec4> clearColour;
+    Renderer& r = *target.renderer();
+
+    enum class Built { Whole, Labels, Kept };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Built built;
+    };
+    std::vector<Case> cases{
+        {"nothing", [] {}, Built::Kept},
+        {"a new text", [&] { clock->SetText("0:02"); }, Built::Labels},
+        {"the same text again", [&] { clock->SetText("0:02"); }, Built::Kept},
+        {"recoloured", [&] { card->color = {1, 1, 1, 0.8f}; }, Built::Whole},
+        {"faded in place", [&] { card->color.Edit().a = 0.5f; }, Built::Whole},
+        {"tinted", [&] { panel->tint = {0.5f, 0.5f, 0.5f, 1}; }, Built::Whole},
+        {"a new sprite", [&] { card->SetSprite(Solid(kYellow)); }, Built::Whole},
+        {"sliced", [&] { panel->type = Image::Type::Sliced; }, Built::Whole},
+        {"aspect kept", [&] { card->preserveAspect = true; }, Built::Whole},
+        {"a bigger font", [&] { clock->fontSize = 48; }, Built::Whole},
+        {"bold", [&] { clock->bold = true; }, Built::Whole},
+        {"aligned left", [&] { clock->alignment = Text::Alignment::MiddleLeft; }, Built::Whole},
+        {"made backdrop", [&] { background->backdrop = true; }, Built::Whole},
+        {"moved", [&] { card->node()->SetAnchoredPosition({10, 10}); }, Built::Whole},
+        {"scaled", [&] { panel->node()->SetLocalScale({1.5f, 1.5f, 1}); }, Built::Whole},
+        {"hidden", [&] { panel->node()->SetActive(false); }, Built::Whole},
+        {"shown", [&] { panel->node()->SetActive(true); }, Built::Whole},
+        {"disabled", [&] { card->SetEnabled(false); }, Built::Whole},
+        {"a fader's alpha", [&] { fader->SetAlpha(0.7f); }, Built::Whole},
+        {"a new image", [&] { AddImage(root, "New", {0, 200}, {50, 50})->SetSprite(Solid(kGreen)); }, Built::Whole},
+        {"a canvas above", [&] {
+             auto node = std::make_unique<Node>("Over");
+             over = node->AddComponent<Canvas>();
+             over->sortOrder = 1;
+             scene.AddRoot(std::move(node));
+             over->FitScreen(540, 960);
+             AddImage(over->node(), "Dimmer", {0, 0}, {200, 200})->color = {0, 0, 0, 0.5f};
+         }, Built::Whole},
+        {"it goes below", [&] { over->sortOrder = -1; }, Built::Whole},
+        {"a new background colour", [&] {
+             clearColour = {0.2f, 0.2f, 0.2f, 1};
+             r.SetClearColor(*clearColour);
+         }, Built::Whole},
+        {"nothing again", [] {}, Built::Kept},
+    };
+    Render();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Renderer::BuildCounts before = r.buildCounts();
+        c.change();
+        ImageData kept = Render();
+        const Renderer::BuildCounts& after = r.buildCounts();
+        EXPECT_EQ(after.whole - before.whole, c.built == Built::Whole ? 1 : 0);
+        EXPECT_EQ(after.labels - before.labels, c.built == Built::Labels ? 1 : 0);
+        EXPECT_EQ(after.kept - before.kept, c.built == Built::Kept ? 1 : 0);
+        OffscreenRenderTarget fresh{540, 960};
+        if (clearColour) fresh.renderer()->SetClearColor(*clearColour);
+        fresh.Render(scene);
+        EXPECT_EQ(kept.rgba, fresh.Pixels().rgba);
+    }
+}
+
+// Pixels on their way to a texture arrive on another thread, unseen by the
+// main one: a frame showing that texture is built whole until they are in.
+TEST_F(RendererTest, AFrameWaitingForPixelsIsNotKept) {
+    Image* panel = AddImage(root, "Panel", {0, 0}, {200, 200});
+    panel->SetSprite(Solid(kBlue));
+    Renderer& r = *target.renderer();
+    Render();
+    std::promise<std::optional<ImageData>> later;
+    panel->sprite->texture->SetPending(later.get_future());
+    for (int frame = 0; frame < 3; ++frame) {
+        const int64_t whole = r.buildCounts().whole;
+        EXPECT_COLOUR(Render(), 270, 480, kBlue);
+        EXPECT_EQ(r.buildCounts().whole, whole + 1) << "frame " << frame;
+    }
+    later.set_value(*Painted(8, 8, [](int, int) { return kYellow; })->image());
+    EXPECT_COLOUR(Render(), 270, 480, kYellow);
+    // Taking them counted as a change: one more frame is built whole, then they are kept.
+    const int64_t kept = r.buildCounts().kept;
+    Render();
+    EXPECT_COLOUR(Render(), 270, 480, kYellow);
+    EXPECT_EQ(r.buildCounts().kept, kept + 1);
 }
 
 TEST_F(RendererTest, AnUnreadableTextureIsLoggedOnceAndDrawsNothing) {
