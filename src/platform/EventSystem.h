@@ -61,6 +61,17 @@ public:
     // node took the press now held as its click handler (no drag begun).
     bool IsPressing(const Node* node) const;
 
+    // Everything those two answers come from: while it stays the same, so do they.
+    struct PointerState {
+        bool pressed = false, hovering = false, dragging = false;
+        const Node* hit = nullptr;
+        const Node* click = nullptr;
+        bool operator==(const PointerState&) const = default;
+    };
+    PointerState pointerState() const {
+        return {pressed_, hovering_, data_.dragging, hitNode_.Get(), clickNode_.Get()};
+    }
+
 private:
     void Handle(const PointerEvent& event);
     void Press(glm::vec2 position);

@@ -14,7 +14,8 @@ class GroupFader : public Component {
 public:
     float alpha() const { return alpha_; }
     void SetAlpha(float alpha);
-    bool interactable = true;
+    // Both watched: a resting mouse's hit and the controls' states are kept while neither changes.
+    WatchedFlag interactable = true;
     WatchedFlag blocksRaycasts = true;
 
     // Counts every change of any fader's alpha (for caches of effective alphas).

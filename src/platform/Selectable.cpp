@@ -19,6 +19,19 @@ bool Selectable::IsInteractable() const {
     return interactable && isActiveAndEnabled() && GroupFader::EffectiveInteractable(node());
 }
 
+Selectable::Inputs Selectable::InputsNow() {
+    const EventSystem* events = EventSystem::current();
+    return {Node::StructureStamp(), WatchedFlag::Changes(), events,
+            events ? events->pointerState() : EventSystem::PointerState{}};
+}
+
+void Selectable::Update() {
+    const Inputs now = InputsNow();
+    if (now == seen_) return;
+    seen_ = now;
+    Show(CurrentState());
+}
+
 Selectable::State Selectable::CurrentState() const {
     if (!IsInteractable()) return State::Disabled;
     const EventSystem* events = EventSystem::current();

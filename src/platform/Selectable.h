@@ -1,7 +1,11 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/Component.h"
+#include "platform/EventSystem.h"
+#include "platform/WatchedFlag.h"
 
 namespace engine {
 
@@ -23,7 +27,7 @@ public:
     };
     ColorBlock colors;
 
-    bool interactable = true;
+    WatchedFlag interactable = true;
     void SetInteractable(bool on);
 
     // Would react to the player now: enabled on an active node, its own
@@ -35,13 +39,23 @@ public:
     State shownState() const { return shown_; }
 
     void OnEnable() override { Show(CurrentState()); }
-    void Update() override { Show(CurrentState()); }
+    void Update() override;
 
 private:
+    // What the state is worked out from: a frame in which none of it
+    // changed has nothing to work out (a control at rest asks no ancestor).
+    struct Inputs {
+        uint64_t tree = 0, flags = 0;
+        const EventSystem* events = nullptr;
+        EventSystem::PointerState pointer;
+        bool operator==(const Inputs&) const = default;
+    };
+    static Inputs InputsNow();
     void Show(State state);
     glm::vec4 ColorOf(State state) const;
 
     State shown_ = State::Normal;
+    Inputs seen_;
 };
 
 }  // namespace engine

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// The flags that decide what a pointer hits (raycastTarget, blocksRaycasts):
-// a resting mouse's hit is kept while none of them changes.
+// The flags that decide what a pointer hits and whether a control answers
+// it (raycastTarget, blocksRaycasts, interactable): a resting mouse's hit and
+// the controls' states are kept while none of them changes.
 struct HitFlagChanges {
     static inline uint64_t changes = 0;
 };

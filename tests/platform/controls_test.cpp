@@ -169,6 +169,35 @@ TEST_F(ControlsTest, GroupMembershipChanges) {
 
 // Every control shows what the pointer does to it, on all its graphics (its
 // own image and a child label alike), with no code of its own.
+// A control at rest keeps its state between frames until something it comes
+// from changes: each switch here goes round SetInteractable.
+TEST_F(ControlsTest, AControlAtRestSeesEverySwitchAboveIt) {
+    using State = Selectable::State;
+    Node* panel = root->CreateChild("Panel");
+    auto* fader = panel->AddComponent<GroupFader>();
+    Selectable* button = AddButton(panel, {300, 300});
+    Step();
+    ASSERT_EQ(button->shownState(), State::Normal);
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"the panel's fader switched off", [&] { fader->interactable = false; }},
+        {"and on", [&] { fader->interactable = true; }},
+        {"the control's own field off", [&] { button->interactable = false; }},
+        {"and on", [&] { button->interactable = true; }},
+        {"the fader disabled while off", [&] {
+             fader->interactable = false;
+             Step();
+             fader->SetEnabled(false);
+         }},
+    };
+    const State after[] = {State::Disabled, State::Normal, State::Disabled, State::Normal, State::Normal};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].first);
+        steps[i].second();
+        Step();
+        EXPECT_EQ(button->shownState(), after[i]);
+    }
+}
+
 TEST_F(ControlsTest, ControlsTintTheirGraphicsForHoverPressAndDisabled) {
     using State = Selectable::State;
     auto mouse = [](PointerEvent::Kind kind, glm::vec2 at) { Input::Push({kind, at, 0, true}); };
