@@ -181,7 +181,10 @@ void Game::StartRun() {
     events_ = std::make_unique<engine::EventSystem>(*scene_);
     // Finished downloads and advert events are handed to the game here, on
     // the main loop, before the pointer's events; the keys come after them.
+    // Like those, what arrived while the loop slept waits for the frame that
+    // hands the input over, so what it starts plays from its first frame.
     loop_->AddInputHook([] {
+        if (engine::Input::heldBack()) return;
         engine::Http::Current().Poll();
         engine::AssetFiles::Current().Poll();
         engine::Ads::Current().Poll();

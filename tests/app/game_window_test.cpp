@@ -159,3 +159,19 @@ TEST_F(InputPhaseOrderTest, DownloadsAreHandedOverBeforeThePointersEvents) {
     ASSERT_TRUE(pointerEventsWaiting);
     EXPECT_EQ(*pointerEventsWaiting, 2u) << "the pointer's press and release were taken first";
 }
+
+// A download that finished while the loop slept is handed over in the frame
+// that ends the sleep, with the input, not in a frame replaying the time
+// slept: what it starts then plays from its first frame.
+TEST_F(InputPhaseOrderTest, WhatArrivedInASleepWaitsForTheFrameThatEndsIt) {
+    StartGame();
+    ASSERT_TRUE(Settle());
+    auto* http = dynamic_cast<engine::MemoryHttp*>(&engine::Http::Current());
+    ASSERT_TRUE(http);
+    std::optional<bool> heldBack;
+    http->Get("http://127.0.0.1/none", false, [&](const engine::HttpResult&) { heldBack = engine::Input::heldBack(); });
+    game->Idle(1.5);
+    game->Step();
+    ASSERT_TRUE(heldBack.has_value());
+    EXPECT_FALSE(*heldBack) << "handed over while the sleep was replayed";
+}
