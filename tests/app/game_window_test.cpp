@@ -144,12 +144,17 @@ TEST_F(GameWindowTest, KeptFramesShowWhatTheTableShowsThroughAGame) {
 
 // Finished downloads and advert events reach the game in the input phase
 // before the pointer's events of the same frame.
-class InputPhaseOrderTest : public GameFixture {};
+class InputPhaseOrderTest : public GameFixture {
+protected:
+    // The dealt table's in-memory web, or null.
+    engine::MemoryHttp* DealtWithHttp() {
+        StartGame();
+        return Settle() ? dynamic_cast<engine::MemoryHttp*>(&engine::Http::Current()) : nullptr;
+    }
+};
 
 TEST_F(InputPhaseOrderTest, DownloadsAreHandedOverBeforeThePointersEvents) {
-    StartGame();
-    ASSERT_TRUE(Settle());
-    auto* http = dynamic_cast<engine::MemoryHttp*>(&engine::Http::Current());
+    auto* http = DealtWithHttp();
     ASSERT_TRUE(http);
     std::optional<size_t> pointerEventsWaiting;
     http->Get("http://127.0.0.1/none", false, [&](const engine::HttpResult&) {
@@ -164,9 +169,7 @@ TEST_F(InputPhaseOrderTest, DownloadsAreHandedOverBeforeThePointersEvents) {
 // that ends the sleep, with the input, not in a frame replaying the time
 // slept: what it starts then plays from its first frame.
 TEST_F(InputPhaseOrderTest, WhatArrivedInASleepWaitsForTheFrameThatEndsIt) {
-    StartGame();
-    ASSERT_TRUE(Settle());
-    auto* http = dynamic_cast<engine::MemoryHttp*>(&engine::Http::Current());
+    auto* http = DealtWithHttp();
     ASSERT_TRUE(http);
     std::optional<bool> heldBack;
     http->Get("http://127.0.0.1/none", false, [&](const engine::HttpResult&) { heldBack = engine::Input::heldBack(); });
