@@ -38,6 +38,7 @@ void TextCache::Clear() {
     entries_.clear();
     apart_.clear();
     digitsApart_.clear();
+    digitsRendered_.clear();
     advances_.clear();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
@@ -116,6 +117,10 @@ const TextCache::Label* TextCache::GetLabel(const std::string& text, int pixelSi
 bool TextCache::PutTogether(const std::string& text, int pixelSize, bool bold, int maxWidth) {
     TTF_Font* font = Font(pixelSize, bold);
     if (!font) return false;
+    // A clock or a score shows every digit before long: all ten are rendered
+    // with the first, once per size, not one a tick over the next ten seconds.
+    if (digitsRendered_.emplace(pixelSize, bold).second)
+        for (char d = '0'; d <= '9'; ++d) Lookup({std::string(1, d), pixelSize, bold, 0, 0});
     bool ok = true;
     int x = 0;
     size_t previousEnd = 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -89,6 +90,7 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::tuple<int, bool, char, char>, bool> apart_;
     std::map<std::pair<int, bool>, bool> digitsApart_;
+    std::set<std::pair<int, bool>> digitsRendered_;  // the sizes all ten digits were rendered at
     std::map<std::tuple<int, bool, std::string>, int> advances_;
     Label label_;
     bool piecewise_ = true;

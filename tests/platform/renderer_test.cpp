@@ -534,10 +534,8 @@ TEST_F(RendererTest, LabelsWithDigitsAreDrawnFromPiecesAsTheWholeWouldBe) {
         ImageData pieces = Render();
         whole.Render(scene);
         EXPECT_EQ(pieces.rgba, whole.Pixels().rgba) << "the pieces do not make the whole label";
-        if (std::string(label) == "Time: 00:08") {
-            EXPECT_EQ(cache.renderCount(), renders + 1) << "only the 8 is new";
-        } else if (std::string(label) == "Time: 08:07") {
-            EXPECT_EQ(cache.renderCount(), renders) << "nothing new";
+        if (std::string(label) != "Time: 00:07" && std::string(label) != "Score: 1230") {
+            EXPECT_EQ(cache.renderCount(), renders) << "the digits all came with the first label";
         }
         renders = cache.renderCount();
         EXPECT_GT(FindInk(pieces, kGreen).count, 100) << "no label drawn";
