@@ -82,7 +82,6 @@ void Canvas::FitScreen(int width, int height) {
     n->SetSizeDelta({width / factor, height / factor});
     glm::vec3 at = n->position();
     n->SetPosition({width * 0.5f, height * 0.5f, at.z});
-    Graphic::MarkChanged();
 }
 
 bool Canvas::IsNested() const { return node()->parent() && EnclosingCanvas(node()->parent()); }

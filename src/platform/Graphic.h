@@ -31,15 +31,10 @@ public:
     // graphic drawn counts.
     Look<bool> backdrop = false;
 
-    // For a change to how graphics look that no field of theirs shows (a
-    // layout or a control that changed them by other means).
-    static void MarkChanged() { ++LookChanges::changes; }
+    // Counts every change to a Look field of any graphic.
     static uint64_t LookStamp() { return LookChanges::changes; }
 
-    void SetColor(glm::vec4 c) {
-        color = c;
-        MarkChanged();
-    }
+    void SetColor(glm::vec4 c) { color = c; }
 };
 
 }  // namespace engine

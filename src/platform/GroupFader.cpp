@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Graphic.h"
 #include "platform/Node.h"
 
 namespace engine {
@@ -12,7 +11,6 @@ void GroupFader::SetAlpha(float alpha) {
     if (alpha == alpha_) return;
     alpha_ = alpha;
     ++alphaChanges_;
-    Graphic::MarkChanged();
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "platform/LayoutGroup.h"
 
 #include "platform/FrameLoop.h"
-#include "platform/Graphic.h"
 #include "platform/LayoutElement.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
@@ -27,7 +26,6 @@ void LayoutGroup::LayoutNow() {
     Arrange(LaidChildren());
     // Cleared afterwards: re-anchoring the children reports back as a change.
     dirty_ = false;
-    Graphic::MarkChanged();
 }
 
 void LayoutGroup::LayoutAll(Scene& scene) {

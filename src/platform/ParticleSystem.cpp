@@ -85,7 +85,6 @@ void ParticleSystem::EmitOne() {
     p.node = node()->AddChild(std::move(built));
     Apply(p);
     particles_.push_back(std::move(p));
-    Graphic::MarkChanged();
 }
 
 void ParticleSystem::EmitOverTime(float dt) {
@@ -141,7 +140,6 @@ void ParticleSystem::Update() {
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return !p.node; }),
                      particles_.end());
     EmitOverTime(dt);
-    if (!particles_.empty()) Graphic::MarkChanged();
 }
 
 }  // namespace engine

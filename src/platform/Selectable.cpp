@@ -12,7 +12,6 @@ void Selectable::SetInteractable(bool on) {
     interactable = on;
     // Greyed at once, not a frame later: the frame that switches it may be drawn.
     if (isActiveAndEnabled()) Show(CurrentState());
-    Graphic::MarkChanged();
 }
 
 bool Selectable::IsInteractable() const {
@@ -56,7 +55,6 @@ void Selectable::Show(State state) {
     shown_ = state;
     const glm::vec4 tint = ColorOf(state);
     for (Graphic* graphic : node()->GetComponentsInChildren<Graphic>(true)) graphic->tint = tint;
-    Graphic::MarkChanged();
 }
 
 }  // namespace engine

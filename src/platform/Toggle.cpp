@@ -49,7 +49,6 @@ void Toggle::SetGraphic(Graphic* graphic) {
 
 void Toggle::ShowGraphic() {
     if (Graphic* g = graphic_.Get()) g->SetEnabled(isOn_);
-    Graphic::MarkChanged();
 }
 
 }  // namespace engine

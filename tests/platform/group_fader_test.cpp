@@ -53,11 +53,12 @@ TEST_F(GroupFaderTest, EffectiveValuesCombineOverAncestors) {
 
 TEST_F(GroupFaderTest, AlphaIsClampedAndChangesAskForARedraw) {
     auto* fader = root->AddComponent<GroupFader>();
-    uint64_t before = Graphic::LookStamp();
+    // The renderer's frames are stamped with the count of alpha changes.
+    uint64_t before = GroupFader::AlphaChanges();
     fader->SetAlpha(1.5f);
     EXPECT_EQ(fader->alpha(), 1.0f);
-    EXPECT_EQ(Graphic::LookStamp(), before) << "no change, no redraw";
+    EXPECT_EQ(GroupFader::AlphaChanges(), before) << "no change, no redraw";
     fader->SetAlpha(-2.0f);
     EXPECT_EQ(fader->alpha(), 0.0f);
-    EXPECT_GT(Graphic::LookStamp(), before);
+    EXPECT_GT(GroupFader::AlphaChanges(), before);
 }
