@@ -125,8 +125,11 @@ std::vector<Node*> EventSystem::RaycastAll(glm::vec2 point) const {
 }
 
 Node* EventSystem::Raycast(glm::vec2 point) const {
-    auto hits = RaycastAll(point);
-    return hits.empty() ? nullptr : hits.front();
+    // The topmost hit alone: the graphics below it need not be looked at.
+    const auto& graphics = Canvas::GraphicsInDrawOrder(scene_);
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
+        if (Hittable(**it, point)) return (*it)->node();
+    return nullptr;
 }
 
 void EventSystem::Handle(const PointerEvent& event) {

@@ -34,7 +34,10 @@ void LayoutGroup::LayoutAll(Scene& scene) {
     // Pre-order: a parent is laid before its children are visited, so a
     // child group that the parent resized is caught in the same walk.
     scene.Walk([](Node& n) {
-        for (auto* group : n.GetComponents<LayoutGroup>())
+        const auto& groups = n.CachedComponents<LayoutGroup>();
+        if (groups.empty()) return;  // most nodes: no copy, no cast
+        // A copy: laying out may add or remove components of the node.
+        for (auto* group : std::vector<LayoutGroup*>(groups))
             if (group->dirty_ && group->enabled()) group->LayoutNow();
     });
 }

@@ -252,18 +252,24 @@ glm::vec2 Node::AnchorReference() const {
 
 glm::vec3 Node::localPosition() const { return {AnchorReference() + anchoredPosition_, localZ_}; }
 
+// A placement set to what it was is no change: the frame drawn stays good.
 void Node::SetLocalPosition(glm::vec3 position) {
-    anchoredPosition_ = glm::vec2(position) - AnchorReference();
+    const glm::vec2 anchored = glm::vec2(position) - AnchorReference();
+    if (anchored == anchoredPosition_ && position.z == localZ_) return;
+    anchoredPosition_ = anchored;
     localZ_ = position.z;
     ++transformEpoch_;
 }
 
 void Node::SetLocalRotation(glm::quat rotation) {
-    localRotation_ = glm::normalize(rotation);
+    const glm::quat normalized = glm::normalize(rotation);
+    if (normalized == localRotation_) return;
+    localRotation_ = normalized;
     ++transformEpoch_;
 }
 
 void Node::SetLocalScale(glm::vec3 scale) {
+    if (scale == localScale_) return;
     localScale_ = scale;
     ++transformEpoch_;
 }
@@ -298,10 +304,7 @@ void Node::SetPosition(glm::vec3 world) {
 
 glm::quat Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
-void Node::SetRotation(glm::quat world) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-    ++transformEpoch_;
-}
+void Node::SetRotation(glm::quat world) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world); }
 
 glm::vec3 Node::eulerAngles() const { return EulerFromQuat(rotation()); }
 
@@ -331,10 +334,12 @@ void Node::SetAnchors(glm::vec2 min, glm::vec2 max) {
     NotifyRectChanged();
 }
 void Node::SetPivot(glm::vec2 v) {
+    if (v == pivot_) return;
     pivot_ = v;
     ++transformEpoch_;
 }
 void Node::SetAnchoredPosition(glm::vec2 v) {
+    if (v == anchoredPosition_) return;
     anchoredPosition_ = v;
     ++transformEpoch_;
 }

@@ -469,7 +469,7 @@ void Renderer::Convert(const ImageData& image, SDL_Texture* texture, Uint32 form
 
 void Renderer::ReleaseUnused() {
     // What the last frame showed is kept: the scaled copies of the art on
-    // screen and the backdrop's image (pixels, no texture). A new deal asks
+    // screen, its labels and the backdrop's image (pixels, no texture). A new deal asks
     // for this: dropping them redrew the whole window and scaled every card
     // again. Whatever was released changes the next frame's quads, so the
     // areas it covered are drawn again.
@@ -480,7 +480,7 @@ void Renderer::ReleaseUnused() {
     building_ = {};
     submittedAny_ = false;
     needsRedraw_ = true;
-    text_->Clear();
+    text_->ReleaseUnused();
     Sprites::ReleaseUnused();
     std::erase_if(uploads_, [](const auto& weak) { return weak.expired(); });
 }

@@ -70,8 +70,8 @@ public:
     void Invalidate() { list_.Invalidate(); }
     // The target areas the last Submit drew.
     const std::vector<SDL_Rect>& damage() const { return list_.damage(); }
-    // Drops cached labels and textures nobody else uses; the next frame is
-    // drawn again where they were.
+    // Drops cached labels the last frame did not show and textures nobody
+    // else uses; the next frame is drawn again where they were.
     void ReleaseUnused();
     // Makes Resources::UnloadUnusedAssets call ReleaseUnused on this renderer.
     void InstallUnloadHook();

@@ -38,7 +38,7 @@ void TextCache::Clear() {
     entries_.clear();
     apart_.clear();
     digitsApart_.clear();
-    digitsRendered_.clear();
+    digitsLastUsed_.clear();
     advances_.clear();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
@@ -119,7 +119,9 @@ bool TextCache::PutTogether(const std::string& text, int pixelSize, bool bold, i
     if (!font) return false;
     // A clock or a score shows every digit before long: all ten are rendered
     // with the first, once per size, not one a tick over the next ten seconds.
-    if (digitsRendered_.emplace(pixelSize, bold).second)
+    auto [digits, first] = digitsLastUsed_.try_emplace({pixelSize, bold}, frame_);
+    digits->second = frame_;
+    if (first)
         for (char d = '0'; d <= '9'; ++d) Lookup({std::string(1, d), pixelSize, bold, 0, 0});
     bool ok = true;
     int x = 0;
@@ -230,8 +232,37 @@ void TextCache::EvictOldest() {
 void TextCache::EndFrame() {
     ++frame_;
     // A sweep now and then is enough: a stale entry only costs memory.
-    if (frame_ % 64 != 0) return;
-    std::erase_if(entries_, [&](const auto& item) { return frame_ - item.second.lastUsed > kKeepFrames; });
+    if (frame_ % 64 == 0) DropEntriesNotDrawnWithin(kKeepFrames);
+}
+
+void TextCache::ReleaseUnused() {
+    // EndFrame has counted the last frame: what it drew was used at frame_ - 1.
+    DropEntriesNotDrawnWithin(1);
+    std::set<std::pair<int, bool>> sizesLeft;
+    for (const auto& [key, entry] : entries_) sizesLeft.emplace(std::get<1>(key), std::get<2>(key));
+    std::erase_if(fonts_, [&](const auto& item) {
+        if (sizesLeft.contains(item.first)) return false;
+        TTF_CloseFont(item.second);
+        return true;
+    });
+    auto fontClosed = [&](int pixelSize, bool bold) { return !fonts_.contains({pixelSize, bold}); };
+    std::erase_if(apart_, [&](const auto& item) { return fontClosed(std::get<0>(item.first), std::get<1>(item.first)); });
+    std::erase_if(digitsApart_, [&](const auto& item) { return fontClosed(item.first.first, item.first.second); });
+    std::erase_if(advances_, [&](const auto& item) { return fontClosed(std::get<0>(item.first), std::get<1>(item.first)); });
+}
+
+bool TextCache::DrawnWithin(const Key& key, const Entry& entry, int64_t frames) const {
+    if (frame_ - entry.lastUsed <= frames) return true;
+    const auto& [text, pixelSize, bold, wrap, align] = key;
+    if (text.size() != 1 || !IsDigit(text[0]) || wrap != 0) return false;
+    auto digits = digitsLastUsed_.find({pixelSize, bold});
+    return digits != digitsLastUsed_.end() && frame_ - digits->second <= frames;
+}
+
+void TextCache::DropEntriesNotDrawnWithin(int64_t frames) {
+    std::erase_if(entries_, [&](const auto& item) { return !DrawnWithin(item.first, item.second, frames); });
+    // Digits of a size gone stale are rendered all ten again when they come back.
+    std::erase_if(digitsLastUsed_, [&](const auto& item) { return frame_ - item.second > frames; });
 }
 
 }  // namespace engine

@@ -57,6 +57,9 @@ public:
     void SetPiecewise(bool on) { piecewise_ = on; }
     // Ends a drawn frame: entries unused for kKeepFrames frames are dropped.
     void EndFrame();
+    // Drops the labels the last frame did not show, and the fonts no label
+    // is left of: what is on screen is not rendered again.
+    void ReleaseUnused();
     // Drops every entry and closes the fonts.
     void Clear();
 
@@ -78,6 +81,10 @@ private:
     Entry* Lookup(const Key& key);
     Entry* Render(const Key& key);
     void EvictOldest();
+    // Whether the entry was drawn within the last `frames` frames; the ten
+    // digits of a size count as drawn while a label of theirs is.
+    bool DrawnWithin(const Key& key, const Entry& entry, int64_t frames) const;
+    void DropEntriesNotDrawnWithin(int64_t frames);
     bool PutTogether(const std::string& text, int pixelSize, bool bold, int maxWidth);
     // The font sets the two characters side by side as each alone (no kerning between them).
     bool SetApart(TTF_Font* font, int pixelSize, bool bold, char left, char right);
@@ -90,7 +97,9 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::tuple<int, bool, char, char>, bool> apart_;
     std::map<std::pair<int, bool>, bool> digitsApart_;
-    std::set<std::pair<int, bool>> digitsRendered_;  // the sizes all ten digits were rendered at
+    // The sizes all ten digits were rendered at, and the frame a label last
+    // was put together from them.
+    std::map<std::pair<int, bool>, int64_t> digitsLastUsed_;
     std::map<std::tuple<int, bool, std::string>, int> advances_;
     Label label_;
     bool piecewise_ = true;

@@ -16,6 +16,7 @@
 #include "platform/MemoryHttp.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "platform/TextCache.h"
 #include "platform/Window.h"
 #include "support/GameFixture.h"
@@ -54,15 +55,23 @@ protected:
 };
 
 // Drawing the table fills the renderer's text cache; releasing unused
-// assets (as a new deal and a theme change do) empties it, and the next
-// picture is drawn again.
+// assets (as a new deal and a theme change do) drops the labels no longer
+// shown, keeps those on screen, and the next picture is drawn again.
 TEST_F(GameWindowTest, ReleasingUnusedAssetsReachesTheWindowsRenderer) {
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(game->realTime().Step());
     ASSERT_GT(game->realTime().stats().draws, 0);
     engine::Renderer& renderer = game->window()->renderer();
-    ASSERT_GT(renderer.textCache().size(), 0u);
+    const size_t shown = renderer.textCache().size();
+    ASSERT_GT(shown, 0u);
+    // A label drawn once and then hidden is what a release drops.
+    engine::Node* label = game->scene().roots().front()->CreateChild("Released label");
+    label->AddComponent<engine::Text>()->SetText("Shown for one frame");
+    ASSERT_TRUE(renderer.Prepare(game->scene()));
+    ASSERT_EQ(renderer.textCache().size(), shown + 1);
+    label->SetActive(false);
+    renderer.Prepare(game->scene());
     engine::Resources::UnloadUnusedAssets();
-    EXPECT_EQ(renderer.textCache().size(), 0u);
+    EXPECT_EQ(renderer.textCache().size(), shown);
     EXPECT_TRUE(renderer.Prepare(game->scene()));
 }
 

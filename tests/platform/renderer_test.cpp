@@ -714,19 +714,41 @@ TEST_F(RendererTest, ATextureDrawsInTwoRenderersAndOutlivesThem) {
     EXPECT_COLOUR(Render(), 270, 480, kRed);
 }
 
+// A release (a new deal asks for one) drops the labels no longer shown and
+// keeps the ones on screen, with the digits a score is put together from:
+// they are drawn again without being rendered again.
 TEST_F(RendererTest, ReleasingUnusedAssetsKeepsWhatIsShown) {
-    Node* n = root->CreateChild("Label");
-    n->SetSizeDelta({400, 200});
-    auto* text = n->AddComponent<Text>();
-    text->SetText("Score 0");
-    text->color = {0, 0, 0, 1};
+    auto addLabel = [&](const char* name, const char* label, float y) {
+        Node* n = root->CreateChild(name);
+        n->SetSizeDelta({400, 100});
+        n->SetAnchoredPosition({0, y});
+        auto* text = n->AddComponent<Text>();
+        text->SetText(label);
+        text->color = {0, 0, 0, 1};
+        return n;
+    };
+    Node* shown = addLabel("Shown", "Score 0", 100);
+    Node* hidden = addLabel("Hidden", "New game?", -100);
+    TextCache& cache = target.renderer()->textCache();
     target.renderer()->InstallUnloadHook();
     Render();
+    const size_t bothShown = cache.size();
+    hidden->SetActive(false);
+    Render();
     Resources::UnloadUnusedAssets();
-    EXPECT_EQ(target.renderer()->textCache().size(), 0u);
+    EXPECT_LT(cache.size(), bothShown) << "the label no longer shown was kept";
+    EXPECT_GT(cache.size(), 0u) << "the label on screen was dropped";
+    const int64_t renders = cache.renderCount();
     EXPECT_TRUE(target.renderer()->Prepare(scene));  // drawn again after a release
     target.renderer()->Submit();
     EXPECT_GT(FindInk(target.Pixels(), kGreen).count, 0);
+    EXPECT_EQ(cache.renderCount(), renders) << "a label on screen was rendered again";
+    shown->GetComponent<Text>()->SetText("Score 7");
+    Render();
+    EXPECT_EQ(cache.renderCount(), renders) << "the digits of a label on screen were dropped";
+    hidden->SetActive(true);
+    Render();
+    EXPECT_GT(cache.renderCount(), renders) << "the dropped label was not rendered when shown again";
 }
 
 TEST_F(RendererTest, SavesWhatItDrewAsAPng) {
