@@ -16,10 +16,17 @@ Raster RoundedSquare(int size, float radius) {
     return r;
 }
 
+// Drawn as it is, untinted: a faint outline under the cards. Its faintness is
+// in the picture, as SDL's software renderer blends a tinted copy several
+// times slower than a plain one, and slots are drawn again under every card
+// that moves over them.
 Raster Slot() {
+    constexpr float kFaintness = 0.35f;
     Raster r(kCardWidth, kCardHeight);
     FillSdf(r, [](float x, float y) { return CardDistance(x, y); }, kWhite.WithAlpha(0.10f));
     FillSdf(r, [](float x, float y) { return sdf::Ring(CardDistance(x, y, 4), 5); }, kWhite.WithAlpha(0.55f));
+    for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x) r.Attenuate(x, y, kFaintness);
     return r;
 }
 

@@ -4,8 +4,8 @@
 namespace assetgen {
 
 // Plain white shapes the game tints: "ui/panel.png" (96×96, 24 px corners,
-// meant for 9-slicing), "ui/button.png" (64×64) and "ui/slot.png", the
-// card-sized outline of an empty pile.
+// meant for 9-slicing), "ui/button.png" (64×64); and "ui/slot.png", the
+// card-sized faint outline of an empty pile, drawn untinted.
 void WriteUiShapes(AssetWriter& out);
 
 }  // namespace assetgen

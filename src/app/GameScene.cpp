@@ -71,7 +71,6 @@ constexpr float kSettingsStripHeight = 52.0f;
 constexpr float kCoinIcon = 48.0f;
 
 constexpr vec4 kTableGreen{0.06f, 0.36f, 0.20f, 1};
-constexpr vec4 kSlotTint{1, 1, 1, 0.35f};
 constexpr vec4 kBarTint{0, 0, 0, 0.45f};
 
 // Builds the scene tree detached from the scene, so that every reference is
@@ -197,7 +196,7 @@ void SceneBuilder::BuildTable(Node* canvas) {
 void SceneBuilder::BuildPile(Node* pile, bool raycastSlot) {
     pile->SetSizeDelta(kCard);
     pile->AddComponent<engine::GroupFader>();
-    AddImage(pile, assets_.slot, kSlotTint, raycastSlot);
+    AddImage(pile, assets_.slot, kWhite, raycastSlot);
 }
 
 void SceneBuilder::BuildTopGrid(Node* table) {
@@ -233,7 +232,7 @@ void SceneBuilder::BuildTopGrid(Node* table) {
     slot->SetSizeDelta(kCard);
     Node* graphics = slot->CreateChild("Graphics");
     Centre(graphics, kCard);
-    AddImage(graphics, assets_.slot, kSlotTint, false);
+    AddImage(graphics, assets_.slot, kWhite, false);
     Node* reset = slot->CreateChild("ResetStock");
     Centre(reset, {90, 90});
     AddImage(reset, assets_.Icon("stock_reset"), vec4(1, 1, 1, 0.85f), false);

@@ -426,7 +426,7 @@ std::shared_ptr<Renderer::Uploaded> Renderer::Upload(Texture& texture) {
         if (up->texture && converted) Convert(*image, up->texture, format);
         up->opaque = sane && IsOpaque(*image);
     } else if (!texture.path().empty()) {
-        up->texture = IMG_LoadTexture(sdl_, texture.path().c_str());
+        up->texture = LoadFile(texture.path());
     }
     if (up->texture) {
         SDL_SetTextureBlendMode(up->texture, SDL_BLENDMODE_BLEND);
@@ -444,6 +444,18 @@ std::shared_ptr<Renderer::Uploaded> Renderer::Upload(Texture& texture) {
         uploadsAtPrune_ = uploads_.size();
     }
     return up;
+}
+
+// A picture file as a texture in the upload format, as art made in memory is.
+SDL_Texture* Renderer::LoadFile(const std::string& path) const {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    const Uint32 format = UploadFormat();
+    SDL_Surface* converted = loaded->format->format == format ? loaded : SDL_ConvertSurfaceFormat(loaded, format, 0);
+    SDL_Texture* texture = converted ? SDL_CreateTextureFromSurface(sdl_, converted) : nullptr;
+    if (converted != loaded) SDL_FreeSurface(converted);
+    SDL_FreeSurface(loaded);
+    return texture;
 }
 
 // On SDL's software renderer, art blended onto a target with the same order

@@ -153,6 +153,7 @@ private:
     std::shared_ptr<Uploaded> Resolve(Texture& texture);
     std::shared_ptr<Uploaded> Upload(Texture& texture);
     Uint32 UploadFormat() const;
+    SDL_Texture* LoadFile(const std::string& path) const;
     static void Convert(const ImageData& image, SDL_Texture* texture, Uint32 format);
     SDL_FPoint ToTarget(glm::vec3 world) const;
     float GroupAlpha(const Node* node);

@@ -95,10 +95,10 @@ struct Picture {
     }
     uint8_t Alpha(int x, int y) const { return Pixel(x, y)[3]; }
     // Share of the pixels more opaque than half.
-    double CoveredFraction() const {
+    double CoveredFraction(int alphaAbove = 128) const {
         size_t covered = 0;
         for (int y = 0; y < Height(); ++y)
-            for (int x = 0; x < Width(); ++x) covered += Alpha(x, y) > 128;
+            for (int x = 0; x < Width(); ++x) covered += Alpha(x, y) > alphaAbove;
         return double(covered) / (double(Width()) * Height());
     }
 };
@@ -367,10 +367,12 @@ TEST_F(GeneratedAssets, ImagesHaveTheSizesTheGameLaysOut) {
         std::string path;
         int width, height;
         bool transparentCorner;
+        int coveredAlpha = 128;  // what counts as drawn on
     };
+    // The slot is drawn untinted: its faintness is in its pixels.
     std::vector<Case> cases = {{"ui/panel.png", 96, 96, true},
                                {"ui/button.png", 64, 64, true},
-                               {"ui/slot.png", 256, 360, true}};
+                               {"ui/slot.png", 256, 360, true, 4}};
     for (int i = 1; i <= 4; ++i) cases.push_back({"backs/back" + std::to_string(i) + ".png", 256, 360, true});
     for (int i = 1; i <= 5; ++i) cases.push_back({"BG/preview" + std::to_string(i) + ".png", 108, 216, false});
     for (const char* icon : {"undo", "hint", "newgame", "replay", "options", "shop", "exit", "sound", "close",
@@ -385,7 +387,7 @@ TEST_F(GeneratedAssets, ImagesHaveTheSizesTheGameLaysOut) {
         EXPECT_EQ(picture.Height(), c.height);
         EXPECT_EQ(picture.Alpha(0, 0), c.transparentCorner ? 0 : 255);
         // Not blank: a drawn shape covers a fair part of every image.
-        EXPECT_GT(picture.CoveredFraction(), 0.02);
+        EXPECT_GT(picture.CoveredFraction(c.coveredAlpha), 0.02);
     }
 }
 
