@@ -421,9 +421,14 @@ void DrawList::SubmitBatch(SDL_Renderer* renderer, const Batch& b, const SDL_Rec
     flushRun(quads);
 }
 
+void DrawList::DestroyCopy(ScaledCopy& copy) {
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+    if (copy.sameFormat) SDL_DestroyTexture(copy.sameFormat);
+    copy.texture = copy.sameFormat = nullptr;
+}
+
 void DrawList::ReleaseScaledCopies() {
-    for (auto& [key, copy] : scaled_)
-        if (copy.texture) SDL_DestroyTexture(copy.texture);
+    for (auto& [key, copy] : scaled_) DestroyCopy(copy);
     scaled_.clear();
     interiors_.clear();
 }
@@ -441,11 +446,14 @@ void DrawList::TakeOwnership(SDL_Renderer* renderer) {
 }
 
 void DrawList::DropScaledCopiesWhere(const std::function<bool(const ScaledKey&, const ScaledCopy&)>& drop) {
-    std::erase_if(scaled_, [&](auto& entry) {
-        if (!drop(entry.first, entry.second)) return false;
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
-        return true;
-    });
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (!drop(it->first, it->second)) {
+            ++it;
+            continue;
+        }
+        DestroyCopy(it->second);
+        it = scaled_.erase(it);
+    }
 }
 
 void DrawList::DropStaleScaledCopies() {
@@ -500,6 +508,24 @@ void CopyUnblended(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect&
 }
 }  // namespace
 
+// The texture's pixels again in the target's format; null where it has that
+// format already (or the copy fails).
+SDL_Texture* DrawList::InTargetFormat(SDL_Renderer* renderer, SDL_Texture* texture, int w, int h) const {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const Uint32 target = window ? SDL_GetWindowPixelFormat(window) : targetFormat_;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    if (target == SDL_PIXELFORMAT_UNKNOWN || target == format) return nullptr;
+    SDL_Texture* made = SDL_CreateTexture(renderer, target, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!made) return nullptr;
+    if (!DrawInto(renderer, made, [&] { CopyUnblended(renderer, texture, {0, 0, w, h}); })) {
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
+    return made;
+}
+
 // The opaque middle of source pixels copied at their own size, found once
 // from a copy of them read back, the second frame in a row they are drawn
 // (a label shown once, as the clock's each second, is not worth it).
@@ -535,6 +561,7 @@ const DrawList::ScaledCopy* DrawList::Scaled(SDL_Renderer* renderer, const Batch
         // copies behind that are drawn a frame or two and not worth reading back.
         copy.middleFound = true;
         DrawInto(renderer, copy.texture, [&] { copy.middle = ReadOpaqueMiddle(renderer, w, h); });
+        if (!copy.middle.empty()) copy.sameFormat = InTargetFormat(renderer, copy.texture, w, h);
     }
     if (copy.texture || !seenLastFrame) return copy.texture ? &copy : nullptr;
     Uint32 format = 0;
@@ -642,11 +669,13 @@ bool DrawList::PlanRect(SDL_Renderer* renderer, const Batch& b, const SDL_Vertex
         d.texture = scaled->texture;
         d.from = {0, 0, int(d.dst.w), int(d.dst.h)};
         d.middle = scaled->middle;
+        d.middleTexture = scaled->sameFormat;
     }
     // A tint's alpha below one blends even opaque pixels; a flipped copy is drawn as it comes.
     const bool split = copyInteriors_ && CopiedAtOwnSize(d) && !b.opaque && d.color.a == 255 && !drawingBackdrop_;
     if (!split) d.middle = {};
     else if (d.texture == b.texture) d.middle = UnscaledMiddle(renderer, b, src);
+    if (d.middle.empty()) d.middleTexture = nullptr;
     // Opaque pixels drawn at full alpha replace what lies below: no blending needed.
     d.replace = copyInteriors_ && b.opaque && d.color.a == 255;
     return true;
@@ -712,17 +741,26 @@ void DrawList::CopyInPieces(SDL_Renderer* renderer, const RectDraw& d, const Vis
         blended_.assign(1, SDL_Rect{0, 0, d.from.w, d.from.h});
         if (d.replace) unblended_.swap(blended_);
     }
-    auto copy = [&](const std::vector<SDL_Rect>& parts, SDL_BlendMode mode) {
+    auto copy = [&](SDL_Texture* texture, const std::vector<SDL_Rect>& parts, SDL_BlendMode mode) {
         if (parts.empty()) return;
-        SDL_SetTextureBlendMode(d.texture, mode);
+        SDL_SetTextureBlendMode(texture, mode);
         for (const SDL_Rect& part : parts)
             ForEachVisible({at.x + part.x, at.y + part.y, part.w, part.h}, visible, [&](const SDL_Rect& to) {
                 SDL_Rect from{d.from.x + to.x - at.x, d.from.y + to.y - at.y, to.w, to.h};
-                SDL_RenderCopy(renderer, d.texture, &from, &to);
+                SDL_RenderCopy(renderer, texture, &from, &to);
             });
     };
-    copy(blended_, SDL_BLENDMODE_BLEND);
-    copy(unblended_, SDL_BLENDMODE_NONE);
+    copy(d.texture, blended_, SDL_BLENDMODE_BLEND);
+    SDL_Texture* middle = d.middleTexture && !unblended_.empty() ? d.middleTexture : d.texture;
+    if (middle != d.texture) {
+        SDL_SetTextureColorMod(middle, d.color.r, d.color.g, d.color.b);
+        SDL_SetTextureAlphaMod(middle, d.color.a);
+    }
+    copy(middle, unblended_, SDL_BLENDMODE_NONE);
+    if (middle != d.texture) {
+        SDL_SetTextureColorMod(middle, 255, 255, 255);
+        SDL_SetTextureAlphaMod(middle, 255);
+    }
     SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
 }
 

@@ -121,6 +121,10 @@ private:
         uint64_t lastUsed = 0;
         OpaqueMiddle middle;  // of its pixels
         bool middleFound = false;
+        // The same pixels in the target's format, for the middle: SDL copies
+        // unblended between equal formats as plain rows, between others
+        // (ARGB onto an XRGB window) pixel by pixel. Null: none.
+        SDL_Texture* sameFormat = nullptr;
     };
     // The opaque middle of art copied at its own size (dstW, dstH are its size).
     struct Interior {
@@ -136,6 +140,7 @@ private:
         int flip = 0;
         SDL_Color color{};
         OpaqueMiddle middle;   // of from, copied unblended (empty: none)
+        SDL_Texture* middleTexture = nullptr;  // the middle's pixels, where not texture's
         bool replace = false;  // opaque art or colour at full alpha: copied unblended whole
     };
     struct QuadPlan {
@@ -173,6 +178,8 @@ private:
     void TakeOwnership(SDL_Renderer* renderer);
     void DropStaleScaledCopies();
     void DropScaledCopiesWhere(const std::function<bool(const ScaledKey&, const ScaledCopy&)>& drop);
+    static void DestroyCopy(ScaledCopy& copy);
+    SDL_Texture* InTargetFormat(SDL_Renderer* renderer, SDL_Texture* texture, int w, int h) const;
 
     glm::ivec2 size_{0};
     SDL_Color clear_{0, 0, 0, 255};
