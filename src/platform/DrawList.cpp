@@ -288,8 +288,7 @@ bool DrawList::UpdateBackdrop(SDL_Renderer* renderer, bool whole) {
         // In the target's own pixel format the image is blended as the target
         // would be (the software renderer rounds differently per format) and
         // copied out as plain rows.
-        SDL_Window* window = SDL_RenderGetWindow(renderer);
-        Uint32 format = window ? SDL_GetWindowPixelFormat(window) : targetFormat_;
+        const Uint32 format = TargetFormat(renderer);
         if (format == SDL_PIXELFORMAT_UNKNOWN) return false;
         backdrop_ = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, size_.x, size_.y);
         if (!backdrop_) return false;
@@ -430,7 +429,18 @@ void DrawList::DestroyCopy(ScaledCopy& copy) {
 void DrawList::ReleaseScaledCopies() {
     for (auto& [key, copy] : scaled_) DestroyCopy(copy);
     scaled_.clear();
-    interiors_.clear();
+    DropInteriorsWhere([](const Interior&) { return true; });
+}
+
+void DrawList::DropInteriorsWhere(const std::function<bool(const Interior&)>& drop) {
+    for (auto it = interiors_.begin(); it != interiors_.end();) {
+        if (!drop(it->second)) {
+            ++it;
+            continue;
+        }
+        if (it->second.sameFormat) SDL_DestroyTexture(it->second.sameFormat);
+        it = interiors_.erase(it);
+    }
 }
 
 size_t DrawList::opaqueInteriorCount() const {
@@ -464,8 +474,7 @@ void DrawList::DropStaleScaledCopies() {
     DropScaledCopiesWhere([this](const ScaledKey&, const ScaledCopy& copy) {
         return submits_ - copy.lastUsed > kScaledCopyFrames;
     });
-    std::erase_if(interiors_, [this](const auto& entry) {
-        const Interior& in = entry.second;
+    DropInteriorsWhere([this](const Interior& in) {
         return submits_ - in.lastUsed > (in.middle.empty() ? kScaledCopyFrames : kMiddleFrames);
     });
 }
@@ -506,16 +515,24 @@ void CopyUnblended(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect&
     SDL_RenderCopy(renderer, texture, &src, nullptr);
     SDL_SetTextureBlendMode(texture, mode);
 }
+
+Uint32 FormatOf(SDL_Texture* texture) {
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    return format;
+}
 }  // namespace
+
+Uint32 DrawList::TargetFormat(SDL_Renderer* renderer) const {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    return window ? SDL_GetWindowPixelFormat(window) : targetFormat_;
+}
 
 // The texture's pixels again in the target's format; null where it has that
 // format already (or the copy fails).
 SDL_Texture* DrawList::InTargetFormat(SDL_Renderer* renderer, SDL_Texture* texture, int w, int h) const {
-    SDL_Window* window = SDL_RenderGetWindow(renderer);
-    const Uint32 target = window ? SDL_GetWindowPixelFormat(window) : targetFormat_;
-    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
-    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    if (target == SDL_PIXELFORMAT_UNKNOWN || target == format) return nullptr;
+    const Uint32 target = TargetFormat(renderer);
+    if (target == SDL_PIXELFORMAT_UNKNOWN || target == FormatOf(texture)) return nullptr;
     SDL_Texture* made = SDL_CreateTexture(renderer, target, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!made) return nullptr;
     if (!DrawInto(renderer, made, [&] { CopyUnblended(renderer, texture, {0, 0, w, h}); })) {
@@ -529,21 +546,24 @@ SDL_Texture* DrawList::InTargetFormat(SDL_Renderer* renderer, SDL_Texture* textu
 // The opaque middle of source pixels copied at their own size, found once
 // from a copy of them read back, the second frame in a row they are drawn
 // (a label shown once, as the clock's each second, is not worth it).
-OpaqueMiddle DrawList::UnscaledMiddle(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& src) {
+const DrawList::Interior& DrawList::UnscaledInterior(SDL_Renderer* renderer, const Batch& b, const SDL_Rect& src) {
     TakeOwnership(renderer);
     Interior& interior = interiors_[ScaledKey{b.serial, src.x, src.y, src.w, src.h, src.w, src.h}];
     bool seenLastFrame = interior.lastUsed + 1 >= submits_;
     interior.lastUsed = submits_;
-    if (interior.found || !seenLastFrame) return interior.middle;
+    if (interior.found || !seenLastFrame) return interior;
     interior.found = true;
     SDL_Texture* scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
-    if (!scratch) return {};
+    if (!scratch) return interior;
     DrawInto(renderer, scratch, [&] {
         CopyUnblended(renderer, b.texture, src);
         interior.middle = ReadOpaqueMiddle(renderer, src.w, src.h);
     });
+    // Art in the target's format copies its middle as plain rows already.
+    if (!interior.middle.empty() && FormatOf(b.texture) != TargetFormat(renderer))
+        interior.sameFormat = InTargetFormat(renderer, scratch, src.w, src.h);
     SDL_DestroyTexture(scratch);
-    return interior.middle;
+    return interior;
 }
 
 // A copy of the source pixels at the drawn size, made the second frame in a
@@ -673,8 +693,13 @@ bool DrawList::PlanRect(SDL_Renderer* renderer, const Batch& b, const SDL_Vertex
     }
     // A tint's alpha below one blends even opaque pixels; a flipped copy is drawn as it comes.
     const bool split = copyInteriors_ && CopiedAtOwnSize(d) && !b.opaque && d.color.a == 255 && !drawingBackdrop_;
-    if (!split) d.middle = {};
-    else if (d.texture == b.texture) d.middle = UnscaledMiddle(renderer, b, src);
+    if (!split) {
+        d.middle = {};
+    } else if (d.texture == b.texture) {
+        const Interior& interior = UnscaledInterior(renderer, b, src);
+        d.middle = interior.middle;
+        d.middleTexture = interior.sameFormat;
+    }
     if (d.middle.empty()) d.middleTexture = nullptr;
     // Opaque pixels drawn at full alpha replace what lies below: no blending needed.
     d.replace = copyInteriors_ && b.opaque && d.color.a == 255;
@@ -746,7 +771,9 @@ void DrawList::CopyInPieces(SDL_Renderer* renderer, const RectDraw& d, const Vis
         SDL_SetTextureBlendMode(texture, mode);
         for (const SDL_Rect& part : parts)
             ForEachVisible({at.x + part.x, at.y + part.y, part.w, part.h}, visible, [&](const SDL_Rect& to) {
-                SDL_Rect from{d.from.x + to.x - at.x, d.from.y + to.y - at.y, to.w, to.h};
+                // A middle's own texture holds just the art's pixels, from (0, 0).
+                const SDL_Point origin = texture == d.texture ? SDL_Point{d.from.x, d.from.y} : SDL_Point{0, 0};
+                SDL_Rect from{origin.x + to.x - at.x, origin.y + to.y - at.y, to.w, to.h};
                 SDL_RenderCopy(renderer, texture, &from, &to);
             });
     };

@@ -131,6 +131,7 @@ private:
         OpaqueMiddle middle;
         uint64_t lastUsed = 0;
         bool found = false;  // false: seen once, not looked for yet
+        SDL_Texture* sameFormat = nullptr;  // the art's pixels in the target's format, as ScaledCopy's
     };
     // How an upright quad is drawn this frame as a rectangle.
     struct RectDraw {
@@ -140,7 +141,7 @@ private:
         int flip = 0;
         SDL_Color color{};
         OpaqueMiddle middle;   // of from, copied unblended (empty: none)
-        SDL_Texture* middleTexture = nullptr;  // the middle's pixels, where not texture's
+        SDL_Texture* middleTexture = nullptr;  // the middle's pixels from (0, 0), where not texture's
         bool replace = false;  // opaque art or colour at full alpha: copied unblended whole
     };
     struct QuadPlan {
@@ -174,12 +175,14 @@ private:
     static SDL_Rect WholeRect(const SDL_FRect& r);
     static bool CopiedAtOwnSize(const RectDraw& draw);
     const ScaledCopy* Scaled(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src, int w, int h);
-    OpaqueMiddle UnscaledMiddle(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src);
+    const Interior& UnscaledInterior(SDL_Renderer* renderer, const Batch& batch, const SDL_Rect& src);
     void TakeOwnership(SDL_Renderer* renderer);
     void DropStaleScaledCopies();
     void DropScaledCopiesWhere(const std::function<bool(const ScaledKey&, const ScaledCopy&)>& drop);
     static void DestroyCopy(ScaledCopy& copy);
+    void DropInteriorsWhere(const std::function<bool(const Interior&)>& drop);
     SDL_Texture* InTargetFormat(SDL_Renderer* renderer, SDL_Texture* texture, int w, int h) const;
+    Uint32 TargetFormat(SDL_Renderer* renderer) const;
 
     glm::ivec2 size_{0};
     SDL_Color clear_{0, 0, 0, 255};
