@@ -35,6 +35,18 @@ public:
     static uint64_t LookStamp() { return LookChanges::changes; }
 
     void SetColor(glm::vec4 c) { color = c; }
+
+    // Which of the two it is: the renderer asks for every graphic in every
+    // frame it builds, and a cast to find out cost more than the drawing of
+    // a resting card.
+    enum class Kind : uint8_t { Image, Text };
+    Kind kind() const { return kind_; }
+
+protected:
+    explicit Graphic(Kind kind) : kind_(kind) {}
+
+private:
+    Kind kind_;
 };
 
 }  // namespace engine

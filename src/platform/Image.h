@@ -12,6 +12,7 @@ namespace engine {
 // pixel: sharp and undistorted however large the rectangle is.
 class Image : public Graphic {
 public:
+    Image() : Graphic(Kind::Image) {}
     enum class Type { Simple, Sliced, Tiled };
 
     Look<std::shared_ptr<Sprite>> sprite;

@@ -48,8 +48,8 @@ bool Node::activeInHierarchy() const {
     // Asked for every component several times a frame; the answer changes
     // only when some node's activation, parent or scene does.
     if (activeCacheEpoch_ == activationEpoch_) return activeCache_;
-    bool active = scene_ != nullptr;
-    for (const Node* n = this; n && active; n = n->parent_) active = n->activeSelf_;
+    // The parent's answer is cached too: each node looks one step up, not to the root.
+    const bool active = activeSelf_ && (parent_ ? parent_->activeInHierarchy() : scene_ != nullptr);
     activeCache_ = active;
     activeCacheEpoch_ = activationEpoch_;
     return active;

@@ -229,14 +229,14 @@ void Renderer::EndBackdrop() {
 }
 
 void Renderer::AddGraphic(const Graphic& graphic) {
-    const auto* text = dynamic_cast<const Text*>(&graphic);
+    const auto* text = graphic.kind() == Graphic::Kind::Text ? static_cast<const Text*>(&graphic) : nullptr;
     const auto first = uint32_t(building_.quads.size());
     const Node& node = *graphic.node();
     SDL_Color color = Tint(graphic.color.value() * graphic.tint.value(), GroupAlpha(&node));
     if (color.a != 0) {
         glm::mat4 world = node.WorldMatrix();
         if (text) AddText(*text, node, world, color);
-        else if (auto* image = dynamic_cast<const Image*>(&graphic)) AddImage(*image, node, world, color);
+        else AddImage(static_cast<const Image&>(graphic), node, world, color);
     }
     building_.graphics.push_back(
         {&graphic, text, text ? text->textVersion() : 0, first, uint32_t(building_.quads.size()) - first});

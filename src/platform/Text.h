@@ -12,7 +12,7 @@ public:
     enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                            LowerLeft, LowerCenter, LowerRight };
 
-    Text() { raycastTarget = false; }
+    Text() : Graphic(Kind::Text) { raycastTarget = false; }
 
     const std::string& text() const { return text_; }
     void SetText(std::string text) {
