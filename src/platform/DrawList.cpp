@@ -420,27 +420,22 @@ void DrawList::SubmitBatch(SDL_Renderer* renderer, const Batch& b, const SDL_Rec
     flushRun(quads);
 }
 
-void DrawList::DestroyCopy(ScaledCopy& copy) {
-    if (copy.texture) SDL_DestroyTexture(copy.texture);
-    if (copy.sameFormat) SDL_DestroyTexture(copy.sameFormat);
-    copy.texture = copy.sameFormat = nullptr;
+void DrawList::DestroyTextures(SDL_Texture* first, SDL_Texture* second) {
+    if (first) SDL_DestroyTexture(first);
+    if (second) SDL_DestroyTexture(second);
 }
 
 void DrawList::ReleaseScaledCopies() {
-    for (auto& [key, copy] : scaled_) DestroyCopy(copy);
-    scaled_.clear();
+    DropScaledCopiesWhere([](const ScaledKey&, const ScaledCopy&) { return true; });
     DropInteriorsWhere([](const Interior&) { return true; });
 }
 
 void DrawList::DropInteriorsWhere(const std::function<bool(const Interior&)>& drop) {
-    for (auto it = interiors_.begin(); it != interiors_.end();) {
-        if (!drop(it->second)) {
-            ++it;
-            continue;
-        }
-        if (it->second.sameFormat) SDL_DestroyTexture(it->second.sameFormat);
-        it = interiors_.erase(it);
-    }
+    std::erase_if(interiors_, [&](const auto& entry) {
+        if (!drop(entry.second)) return false;
+        DestroyTextures(entry.second.sameFormat, nullptr);
+        return true;
+    });
 }
 
 size_t DrawList::opaqueInteriorCount() const {
@@ -456,14 +451,11 @@ void DrawList::TakeOwnership(SDL_Renderer* renderer) {
 }
 
 void DrawList::DropScaledCopiesWhere(const std::function<bool(const ScaledKey&, const ScaledCopy&)>& drop) {
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (!drop(it->first, it->second)) {
-            ++it;
-            continue;
-        }
-        DestroyCopy(it->second);
-        it = scaled_.erase(it);
-    }
+    std::erase_if(scaled_, [&](const auto& entry) {
+        if (!drop(entry.first, entry.second)) return false;
+        DestroyTextures(entry.second.texture, entry.second.sameFormat);
+        return true;
+    });
 }
 
 void DrawList::DropStaleScaledCopies() {

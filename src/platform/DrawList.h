@@ -179,7 +179,7 @@ private:
     void TakeOwnership(SDL_Renderer* renderer);
     void DropStaleScaledCopies();
     void DropScaledCopiesWhere(const std::function<bool(const ScaledKey&, const ScaledCopy&)>& drop);
-    static void DestroyCopy(ScaledCopy& copy);
+    static void DestroyTextures(SDL_Texture* first, SDL_Texture* second);
     void DropInteriorsWhere(const std::function<bool(const Interior&)>& drop);
     SDL_Texture* InTargetFormat(SDL_Renderer* renderer, SDL_Texture* texture, int w, int h) const;
     Uint32 TargetFormat(SDL_Renderer* renderer) const;

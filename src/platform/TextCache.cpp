@@ -245,10 +245,7 @@ void TextCache::ReleaseUnused() {
         TTF_CloseFont(item.second);
         return true;
     });
-    auto fontClosed = [&](int pixelSize, bool bold) { return !fonts_.contains({pixelSize, bold}); };
-    std::erase_if(apart_, [&](const auto& item) { return fontClosed(std::get<0>(item.first), std::get<1>(item.first)); });
-    std::erase_if(digitsApart_, [&](const auto& item) { return fontClosed(item.first.first, item.first.second); });
-    std::erase_if(advances_, [&](const auto& item) { return fontClosed(std::get<0>(item.first), std::get<1>(item.first)); });
+    // The measurements stay: a font opened again at a size measures as before.
 }
 
 bool TextCache::DrawnWithin(const Key& key, const Entry& entry, int64_t frames) const {
