@@ -21,6 +21,7 @@
 #include "promo/MoreGames.h"
 #include "platform/AssetFiles.h"
 #include "platform/Button.h"
+#include "platform/FontFinder.h"
 #include "platform/GroupFader.h"
 #include "platform/HeadlessAudio.h"
 #include "platform/Input.h"
@@ -36,12 +37,14 @@
 #include "platform/Sprites.h"
 #include "platform/Time.h"
 #include "platform/Toggle.h"
+#include "platform/VideoSubsystem.h"
 #include "platform/Window.h"
 #include "scoring/MatchStatistics.h"
 #include "screen/ApplicationPauseWatcher.h"
 #include "screen/ScreenOrientationSwitcher.h"
 #include "promo/WebGLLoader.h"
 #include "table/BoardManager.h"
+#include "themes/UserPrefs.h"
 
 namespace klondike {
 
@@ -120,6 +123,16 @@ bool Game::Start() {
         ads_ = std::make_unique<engine::HouseAds>();
     }
     engine::Ads::SetCurrent(ads_.get());
+    ReadPrefs();
+    // The first table's background decodes on a worker thread from here on,
+    // beside the window's opening. It reads no environment variable, which
+    // the video subsystem sets for a moment; fontconfig does, so the fonts
+    // are looked up ahead once that is over.
+    if (!StartFilesHeldBack()) GameSceneAssets::PrepareBackground(UserPrefs::Background());
+    if (!options_.headless) {
+        video_ = std::make_unique<engine::VideoSubsystem>();
+        engine::FontFinder::LookUpAhead();
+    }
 
     // The screen: a window, or a headless screen on a manual clock.
     if (options_.headless) {
@@ -169,11 +182,15 @@ void Game::ResetRunStatics() {
     AdManager::isClicked = false;
 }
 
+void Game::ReadPrefs() {
+    prefs_ = std::make_unique<engine::FilePrefs>((fs::path(dataFolder_) / kPrefsFile).string());
+    engine::Prefs::SetCurrent(prefs_.get());
+}
+
 void Game::StartRun() {
     ResetRunStatics();
     // The preferences are read from the file as a new run would.
-    prefs_ = std::make_unique<engine::FilePrefs>((fs::path(dataFolder_) / kPrefsFile).string());
-    engine::Prefs::SetCurrent(prefs_.get());
+    ReadPrefs();
 
     scene_ = std::make_unique<engine::Scene>();
     loop_ = std::make_unique<engine::FrameLoop>(*scene_, *clock_);

@@ -24,6 +24,7 @@
 
 namespace engine {
 class Shell;
+class VideoSubsystem;
 class Window;
 }  // namespace engine
 
@@ -109,6 +110,7 @@ public:
     static constexpr const char* kNoWindowLine = "The game window could not be opened";
 
 private:
+    void ReadPrefs();
     void StartRun();
     void EndRun();
     void ResetRunStatics();
@@ -135,6 +137,9 @@ private:
     std::unique_ptr<engine::Ads> ads_;
     // Headless runs never go on the network: every request fails as offline.
     std::unique_ptr<engine::Http> headlessHttp_;
+    // Opened before the window (and closed after it), so that the work the
+    // first frame waits for can start on worker threads once it is up.
+    std::unique_ptr<engine::VideoSubsystem> video_;
     std::unique_ptr<engine::Window> window_;
 
     std::unique_ptr<engine::Clock> clock_;

@@ -97,6 +97,7 @@ private:
     void BuildParticles(Node* canvas);
     void BuildTopBar(Node* ui);
     void WireTable();
+    void ShowBackground();
 
     const GameSceneAssets& assets_;
 
@@ -106,6 +107,7 @@ private:
     CardSpriteHolder* sprites_ = nullptr;
     Node* cardsPool_ = nullptr;
     Node* particles_ = nullptr;
+    engine::Image* background_ = nullptr;
     GameScenePopups::Parts popups_;
 };
 
@@ -119,6 +121,7 @@ std::unique_ptr<Node> SceneBuilder::BuildUiRoot() {
     // The exit pop-up's more-games list and the advert panels (their own canvas on top).
     PromoPanels::Build(ui.get(), assets_);
     WireTable();
+    ShowBackground();
     manager->option = popups_.options;
     manager->nomore = popups_.noMoreMoves;
     // The panels start switched off; UIManager wakes them at its creation.
@@ -136,15 +139,13 @@ void SceneBuilder::BuildGameCanvas(Node* ui) {
     Node* background = canvas->CreateChild("Background");
     background->SetTag("Colorable");
     Stretch(background);
-    auto bg = GameSceneAssets::LoadBackground(UserPrefs::Background());
-    if (!bg) bg = GameSceneAssets::LoadBackground(0);
     // The background is a seamless tile repeated at its own resolution, so it
     // stays sharp and undistorted at any window size; the edges' darkening
     // is one smooth overlay over the whole window.
     // Both seldom change: the renderer may keep them drawn as one image.
-    engine::Image* table = AddImage(background, bg, bg ? kWhite : kTableGreen, false);
-    table->type = engine::Image::Type::Tiled;
-    table->backdrop = true;
+    background_ = AddImage(background, nullptr, kTableGreen, false);
+    background_->type = engine::Image::Type::Tiled;
+    background_->backdrop = true;
     if (assets_.vignette) {
         Node* vignette = canvas->CreateChild("Vignette");
         Stretch(vignette);
@@ -161,6 +162,15 @@ void SceneBuilder::BuildGameCanvas(Node* ui) {
     popups_ = GameScenePopups::Build(canvas, particles_, assets_);
     // Above the dimmer, as every pop-up.
     ShopPanel::Build(canvas, assets_);
+}
+
+// Last of the tree: at start-up the picture has been decoding on a worker
+// thread meanwhile (Game::Start), and is waited for only now.
+void SceneBuilder::ShowBackground() {
+    auto bg = GameSceneAssets::LoadBackground(UserPrefs::Background());
+    if (!bg) bg = GameSceneAssets::LoadBackground(0);
+    background_->sprite = bg;
+    if (bg) background_->color = kWhite;
 }
 
 void SceneBuilder::BuildTable(Node* canvas) {

@@ -79,14 +79,24 @@ std::shared_ptr<engine::Sprite> GameSceneAssets::Icon(const std::string& name) c
 
 std::shared_ptr<engine::Sprite> GameSceneAssets::LoadBackground(int index) {
     // The theme manager shows the same background at its start: decoded once.
-    auto texture = engine::Sprites::DecodedTexture(BackgroundName(index), [index]() -> std::optional<engine::ImageData> {
-        auto text = engine::Resources::LoadText(BackgroundName(index));
-        auto bytes = text ? engine::Base64::Decode(*text) : std::nullopt;
-        auto image = bytes ? engine::Images::Decode(*bytes) : std::nullopt;
-        if (!image) engine::Log::Warning(kBadBackgroundLine);
-        return image;
-    });
+    auto texture = engine::Sprites::DecodedTexture(BackgroundName(index),
+                                                   [index] { return DecodeBackground(index, /*logFailure=*/true); });
+    if (!texture) engine::Log::Warning(kBadBackgroundLine);
     return texture ? engine::Sprite::Whole(texture) : nullptr;
+}
+
+void GameSceneAssets::PrepareBackground(int index) {
+    engine::Sprites::DecodeAhead(BackgroundName(index), [index] { return DecodeBackground(index, /*logFailure=*/false); });
+}
+
+// Without logging it is safe on a worker thread: it only reads and decodes.
+std::optional<engine::ImageData> GameSceneAssets::DecodeBackground(int index, bool logFailure) {
+    auto text = engine::Resources::LoadText(BackgroundName(index));
+    auto bytes = text ? engine::Base64::Decode(*text) : std::nullopt;
+    if (!bytes) return std::nullopt;
+    if (logFailure) return engine::Images::Decode(*bytes);
+    std::string error;
+    return engine::Images::TryDecode(*bytes, error);
 }
 
 std::vector<int> GameSceneAssets::BackgroundIndexes() {

@@ -2,12 +2,14 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "cards/CardSpriteHolder.h"
+#include "platform/ImageData.h"
 #include "platform/Sprite.h"
 
 namespace klondike {
@@ -50,6 +52,9 @@ public:
     // Background n (0-based) decoded from its Base64 text resource "BG/BG (n+1)";
     // null (and a log line) when it is missing or does not decode.
     static std::shared_ptr<engine::Sprite> LoadBackground(int index);
+    // Starts decoding background n on a worker thread, for a LoadBackground(n)
+    // soon after (the scene's first build, while the window opens meanwhile).
+    static void PrepareBackground(int index);
     // The indexes n-1 of the "BG/BG (n)" resources present, in order. A gap
     // (a missing one below the highest) is skipped with one log line each.
     static std::vector<int> BackgroundIndexes();
@@ -58,6 +63,8 @@ public:
     static constexpr const char* kBadBackgroundLine = "Background resource could not be decoded";
 
 private:
+    static std::optional<engine::ImageData> DecodeBackground(int index, bool logFailure);
+
     std::map<std::string, std::shared_ptr<engine::Sprite>> icons_;
 };
 

@@ -13,6 +13,9 @@ public:
     // The label fonts, looked up once per run.
     static const std::string& Regular();
     static const std::string& Bold();
+    // Starts looking both up on a worker thread (fontconfig's first query
+    // reads its whole cache): the first label waits only for what is left.
+    static void LookUpAhead();
 
     static constexpr const char* kRegularPattern = "DejaVu Sans";
     static constexpr const char* kBoldPattern = "DejaVu Sans:bold";

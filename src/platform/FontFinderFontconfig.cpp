@@ -1,3 +1,5 @@
+#include <future>
+
 #include <fontconfig/fontconfig.h>
 
 #include "platform/FontFinder.h"
@@ -18,6 +20,15 @@ std::string FontFinder::Find(const std::string& pattern) {
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(query);
     return path;
+}
+
+void FontFinder::LookUpAhead() {
+    // The names are kept in function statics, whose first use another
+    // thread waits for; the job is joined at exit at the latest.
+    static std::future<void> job = std::async(std::launch::async, [] {
+        Regular();
+        Bold();
+    });
 }
 
 }  // namespace engine

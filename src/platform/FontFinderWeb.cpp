@@ -17,4 +17,7 @@ std::string FontFinder::Find(const std::string& pattern) {
     return base + (lower.find("bold") != std::string::npos ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
 }
 
+// Nothing to read ahead: the names are made, not looked up.
+void FontFinder::LookUpAhead() {}
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/Resources.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -45,12 +47,26 @@ const std::string& Resources::AssetFolder() { return Folder(); }
 std::string Resources::Path(const std::string& relative) { return Folder() + "/" + relative; }
 
 std::optional<std::vector<unsigned char>> Resources::LoadBytes(const std::string& relative) {
-    std::ifstream in(Path(relative), std::ios::binary);
+    return ReadFile(Path(relative));
+}
+
+std::optional<std::vector<unsigned char>> Resources::ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    std::string s = buffer.str();
-    return std::vector<unsigned char>(s.begin(), s.end());
+    // The size the file has now, in one read; then whatever lies past it
+    // (a file that grew, or one that tells no size, as /proc's do).
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    std::vector<unsigned char> bytes(ec ? 0 : static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    bytes.resize(size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    if (in) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        const std::string tail = rest.str();
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+    }
+    return bytes;
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& name) {

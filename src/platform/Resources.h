@@ -26,6 +26,8 @@ public:
     // A text resource by name without extension ("BG/BG (1)" reads "BG/BG (1).txt").
     static std::optional<std::string> LoadText(const std::string& name);
     static std::optional<std::vector<unsigned char>> LoadBytes(const std::string& relative);
+    // A whole file by its full path, in one read; nullopt when it cannot be read.
+    static std::optional<std::vector<unsigned char>> ReadFile(const std::string& path);
     // Drops the cached pictures nobody uses, and lets the window's renderer
     // (Shell installs its hook) drop its cached textures and text.
     static void UnloadUnusedAssets();

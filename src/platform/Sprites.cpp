@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -33,18 +34,59 @@ std::vector<uint8_t> ReadStart(const std::string& path, size_t bytes) {
     return head;
 }
 
-// One job at a time: two full-size decodes at once (a resize overtaking the
-// first frame's job) would hold both in memory. A job overtaken before it
-// starts has nothing left to do.
+// The pixels the decoding jobs may hold at once. Two full-size decodes of
+// an atlas (a resize overtaking the first frame's job) would hold both in
+// memory, so the second waits; a card back's small job runs beside a large
+// one rather than behind it. A job larger than the whole budget runs alone.
+class DecodeBudget {
+public:
+    static constexpr size_t kBytes = size_t(48) << 20;
+
+    class Held {
+    public:
+        Held(DecodeBudget& budget, size_t bytes) : budget_(budget), bytes_(bytes) { budget_.Acquire(bytes_); }
+        ~Held() { budget_.Release(bytes_); }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+
+    private:
+        DecodeBudget& budget_;
+        size_t bytes_;
+    };
+
+private:
+    void Acquire(size_t bytes) {
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [&] { return held_ == 0 || held_ + bytes <= kBytes; });
+        held_ += bytes;
+    }
+    void Release(size_t bytes) {
+        {
+            std::lock_guard lock(mutex_);
+            held_ -= bytes;
+        }
+        freed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    size_t held_ = 0;
+};
+
+size_t DecodedBytes(const std::vector<uint8_t>& file) {
+    auto size = Images::HeaderSize(file);
+    return size ? size_t(size->width) * size->height * 4 : 0;
+}
+
+// A job overtaken before it starts has nothing left to do.
 std::optional<ImageData> DecodeShrunk(const std::string& path, int columns, int rows, glm::ivec2 cell,
                                       std::shared_ptr<std::atomic<bool>> overtaken) {
-    static std::mutex oneAtATime;
-    std::lock_guard lock(oneAtATime);
+    static DecodeBudget budget;
+    std::vector<uint8_t> bytes = Resources::ReadFile(path).value_or(std::vector<uint8_t>{});
+    DecodeBudget::Held held(budget, DecodedBytes(bytes));
     if (*overtaken) return std::nullopt;
     std::optional<ImageData> shrunk;
     {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::string error;
         auto image = Images::TryDecode(bytes, error);
         bytes = {};
@@ -95,6 +137,11 @@ std::map<std::string, std::weak_ptr<Texture>>& Sprites::Decoded() {
     return decoded;
 }
 
+std::map<std::string, std::future<std::optional<ImageData>>>& Sprites::DecodingAhead() {
+    static std::map<std::string, std::future<std::optional<ImageData>>> ahead;
+    return ahead;
+}
+
 std::shared_ptr<Texture> Sprites::DecodedTexture(const std::string& name,
                                                  const std::function<std::optional<ImageData>()>& decode) {
     // Keyed by the full path: the asset folder may change between runs of the tests.
@@ -102,11 +149,20 @@ std::shared_ptr<Texture> Sprites::DecodedTexture(const std::string& name,
     std::erase_if(decoded, [](const auto& item) { return item.second.expired(); });
     std::string key = Resources::Path(name);
     if (auto it = decoded.find(key); it != decoded.end()) return it->second.lock();
-    auto image = decode();
+    std::optional<ImageData> image;
+    if (auto ahead = DecodingAhead().extract(key)) image = ahead.mapped().get();
+    if (!image) image = decode();
     if (!image) return nullptr;
     auto texture = Texture::FromImage(std::move(*image));
     decoded[key] = texture;
     return texture;
+}
+
+void Sprites::DecodeAhead(const std::string& name, std::function<std::optional<ImageData>()> decode) {
+    std::string key = Resources::Path(name);
+    if (auto it = Decoded().find(key); it != Decoded().end() && !it->second.expired()) return;
+    if (DecodingAhead().contains(key)) return;
+    DecodingAhead().emplace(key, std::async(DecodeLaunch(), std::move(decode)));
 }
 
 std::optional<glm::ivec2> Sprites::ImageSize(const std::string& path) {
@@ -191,6 +247,7 @@ void Sprites::PrefetchGrid(const std::string& relative, int columns, int rows, g
 }
 
 void Sprites::ReleaseUnused() {
+    DecodingAhead().clear();
     std::erase_if(Cache(), [](const auto& item) { return item.second.use_count() == 1; });
     std::erase_if(Prepared(), [](const auto& item) { return !Cache().contains(item.first); });
 }
@@ -199,6 +256,7 @@ void Sprites::Clear() {
     Cache().clear();
     Prepared().clear();
     Decoded().clear();
+    DecodingAhead().clear();
 }
 
 }  // namespace engine

@@ -52,6 +52,13 @@ public:
     // when it gives nothing.
     static std::shared_ptr<Texture> DecodedTexture(const std::string& name,
                                                    const std::function<std::optional<ImageData>()>& decode);
+    // Starts decode for DecodedTexture(name) on a worker thread now (while
+    // the window opens, say): DecodedTexture takes its result, waiting for it
+    // if need be, in place of decoding then; when it gave nothing, its own
+    // decode runs after all (and may log why). This decode must be safe on
+    // another thread: it may not log. Asked again for a name under way or
+    // kept, nothing is done; a result nobody took is dropped by ReleaseUnused.
+    static void DecodeAhead(const std::string& name, std::function<std::optional<ImageData>()> decode);
 
     // Width and height of a PNG or JPEG file from its header alone; nullopt
     // for other files and for sizes Images refuses to decode (more than
@@ -78,6 +85,8 @@ private:
     static std::map<std::string, glm::ivec2>& Prepared();
     // The textures DecodedTexture made, by name under the asset folder.
     static std::map<std::string, std::weak_ptr<Texture>>& Decoded();
+    // The decodes DecodeAhead started, by the same key, until taken.
+    static std::map<std::string, std::future<std::optional<ImageData>>>& DecodingAhead();
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "platform/MixerAudio.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
+#include "support/ScopedEnv.h"
 
 namespace engine {
 namespace {
@@ -63,23 +64,6 @@ TEST(HeadlessAudioTest, CurrentIsAlwaysUsable) {
     EXPECT_EQ(&Audio::Current(), &fallback);
     fallback.TakePlayed();
 }
-
-// Sets an environment variable for the test's length.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // A one-second 8-bit mono WAV of a square wave.
 void WriteWav(const fs::path& path) {

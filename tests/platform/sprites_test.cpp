@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -137,6 +138,46 @@ TEST_F(SpritesTest, APictureDecodedInMemoryIsDecodedOnceWhileItIsHeld) {
     EXPECT_EQ(Sprites::DecodedTexture("BG/bad", fail), nullptr);
     EXPECT_EQ(Sprites::DecodedTexture("BG/bad", fail), nullptr);
     EXPECT_EQ(failures, 2);
+}
+
+// A decode started ahead (on a worker thread, while the window opens) is
+// what the texture is later made of: the picture is not decoded again, and a
+// second request while it runs starts nothing. An ahead decode that gave
+// nothing leaves the work to the caller's own decode, which may say why.
+TEST_F(SpritesTest, APictureDecodedAheadIsTakenInsteadOfDecodedAgain) {
+    std::atomic<int> aheadDecodes = 0;
+    int ownDecodes = 0;
+    auto ahead = [&]() -> std::optional<ImageData> {
+        ++aheadDecodes;
+        return ImageData{2, 1, {1, 2, 3, 4, 5, 6, 7, 8}};
+    };
+    auto own = [&]() -> std::optional<ImageData> {
+        ++ownDecodes;
+        return ImageData{1, 1, {9, 9, 9, 9}};
+    };
+    Sprites::DecodeAhead("BG/one", ahead);
+    Sprites::DecodeAhead("BG/one", ahead);
+    auto texture = Sprites::DecodedTexture("BG/one", own);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(texture->image(), nullptr);
+    EXPECT_EQ(texture->image()->rgba, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(aheadDecodes, 1);
+    EXPECT_EQ(ownDecodes, 0);
+    // Already kept: asking ahead again starts nothing.
+    Sprites::DecodeAhead("BG/one", ahead);
+    EXPECT_EQ(Sprites::DecodedTexture("BG/one", own), texture);
+    EXPECT_EQ(aheadDecodes, 1);
+
+    Sprites::DecodeAhead("BG/bad", [] { return std::optional<ImageData>(); });
+    auto fallback = Sprites::DecodedTexture("BG/bad", own);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(ownDecodes, 1);
+
+    // Nobody took it: a release drops it, and the name decodes afresh.
+    Sprites::DecodeAhead("BG/late", ahead);
+    Sprites::ReleaseUnused();
+    EXPECT_NE(Sprites::DecodedTexture("BG/late", own), nullptr);
+    EXPECT_EQ(ownDecodes, 2);
 }
 
 TEST(SpritesSize, AnImageOverSixteenMegapixelsIsRefusedFromItsHeader) {
