@@ -25,37 +25,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// The significant characters: line breaks dropped, nullopt for any other
-// character outside the alphabet and '='.
-std::optional<std::string> Significant(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\r' || c == '\n') continue;
-        if (c != '=' && kTable[uint8_t(c)] == kInvalid) return std::nullopt;
-        out.push_back(c);
-    }
-    return out;
-}
-
-// Decodes one group of four; false on misplaced padding or unused bits set.
-bool DecodeGroup(std::string_view group, bool last, std::vector<uint8_t>& out) {
-    int padding = (group[3] == '=') + (group[2] == '=');
-    if (group[0] == '=' || group[1] == '=') return false;
-    if (group[2] == '=' && group[3] != '=') return false;
-    if (padding > 0 && !last) return false;
-    uint32_t bits = 0;
-    for (int i = 0; i < 4 - padding; ++i) bits |= uint32_t(kTable[uint8_t(group[i])]) << (18 - 6 * i);
-    // A canonical encoder leaves the bits after the last byte zero; anything
-    // else would make two texts decode to the same bytes.
-    if (padding == 2 && (bits & 0xFFFF) != 0) return false;
-    if (padding == 1 && (bits & 0xFF) != 0) return false;
-    out.push_back(uint8_t(bits >> 16));
-    if (padding < 2) out.push_back(uint8_t(bits >> 8));
-    if (padding < 1) out.push_back(uint8_t(bits));
-    return true;
-}
-
 }  // namespace
 
 std::string Base64::Encode(const std::vector<uint8_t>& bytes) {
@@ -74,15 +43,60 @@ std::string Base64::Encode(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
+// One pass, no copy of the text: a background is some 700 kB of it, read at start-up.
 std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
-    auto chars = Significant(Trim(text));
-    if (!chars || chars->size() % 4 != 0) return std::nullopt;
+    text = Trim(text);
     std::vector<uint8_t> out;
-    out.reserve(chars->size() / 4 * 3);
-    for (size_t i = 0; i < chars->size(); i += 4) {
-        bool last = i + 4 == chars->size();
-        if (!DecodeGroup(std::string_view(*chars).substr(i, 4), last, out)) return std::nullopt;
+    out.reserve(text.size() / 4 * 3);
+    uint32_t bits = 0;
+    int inGroup = 0;  // characters of the group so far, padding included
+    int padding = 0;  // '=' seen: they end the last group
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        // Whole groups of four plain characters, the bulk of any text, in one step.
+        if (inGroup == 0 && padding == 0 && end - at >= 4) {
+            const int a = kTable[uint8_t(at[0])], b = kTable[uint8_t(at[1])], c = kTable[uint8_t(at[2])],
+                      d = kTable[uint8_t(at[3])];
+            if ((a | b | c | d) >= 0) {
+                const uint32_t group = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(d);
+                out.push_back(uint8_t(group >> 16));
+                out.push_back(uint8_t(group >> 8));
+                out.push_back(uint8_t(group));
+                at += 4;
+                continue;
+            }
+        }
+        const char c = *at++;
+        if (c == '\r' || c == '\n') continue;
+        if (padding > 0 && inGroup == 0) return std::nullopt;  // anything after the padded group
+        if (c == '=') {
+            if (inGroup < 2) return std::nullopt;
+            ++padding;
+        } else {
+            const int8_t value = kTable[uint8_t(c)];
+            if (value == kInvalid || padding > 0) return std::nullopt;
+            bits = bits << 6 | uint32_t(value);
+        }
+        if (++inGroup < 4) continue;
+        // A canonical encoder leaves the bits after the last byte zero;
+        // anything else would make two texts decode to the same bytes.
+        if (padding == 0) {
+            out.push_back(uint8_t(bits >> 16));
+            out.push_back(uint8_t(bits >> 8));
+            out.push_back(uint8_t(bits));
+        } else if (padding == 1) {
+            if (bits & 0x3) return std::nullopt;
+            out.push_back(uint8_t(bits >> 10));
+            out.push_back(uint8_t(bits >> 2));
+        } else {
+            if (bits & 0xF) return std::nullopt;
+            out.push_back(uint8_t(bits >> 4));
+        }
+        bits = 0;
+        inGroup = 0;
     }
+    if (inGroup != 0) return std::nullopt;
     return out;
 }
 
