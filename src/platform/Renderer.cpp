@@ -8,6 +8,7 @@
 #include "platform/Canvas.h"
 #include "platform/GroupFader.h"
 #include "platform/Image.h"
+#include "platform/Images.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Resources.h"
@@ -108,6 +109,7 @@ Renderer::Renderer(SDL_Renderer* renderer)
 }
 
 Renderer::~Renderer() {
+    for (std::thread& loader : fileLoaders_) loader.join();
     if (unloadHookOwner == this) {
         Resources::SetUnloadHook({});
         unloadHookOwner = nullptr;
@@ -138,6 +140,7 @@ bool Renderer::Prepare(const Scene& scene) {
     const FrameStamp stamp = StampNow(scene);
     const bool keep = kept_.usable && kept_.stamp == stamp;
     if (!keep) {
+        if (builds_.whole == 0) LoadFilesAhead(scene);
         BuildWhole(scene, stamp);
         ++builds_.whole;
     } else if (kept_.texts != Text::TextStamp()) {
@@ -414,17 +417,8 @@ std::shared_ptr<Renderer::Uploaded> Renderer::Upload(Texture& texture) {
     up->serial = DrawList::NewSerial();
     up->ownerAlive = alive_;
     if (const ImageData* image = texture.image()) {
-        bool sane = image->width > 0 && image->height > 0 &&
-                    image->rgba.size() == size_t(image->width) * size_t(image->height) * 4;
-        const Uint32 format = UploadFormat();
-        const bool converted = format != SDL_PIXELFORMAT_RGBA32;
-        up->texture = sane ? SDL_CreateTexture(sdl_, format,
-                                               converted ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                                               image->width, image->height)
-                           : nullptr;
-        if (up->texture && !converted) SDL_UpdateTexture(up->texture, nullptr, image->rgba.data(), image->width * 4);
-        if (up->texture && converted) Convert(*image, up->texture, format);
-        up->opaque = sane && IsOpaque(*image);
+        UploadPixels(*image, *up);
+        texture.ForgetFileCopy();
     } else if (!texture.path().empty()) {
         up->texture = LoadFile(texture.path());
     }
@@ -447,6 +441,53 @@ std::shared_ptr<Renderer::Uploaded> Renderer::Upload(Texture& texture) {
 }
 
 // A picture file as a texture in the upload format, as art made in memory is.
+void Renderer::UploadPixels(const ImageData& image, Uploaded& up) const {
+    bool sane = image.width > 0 && image.height > 0 &&
+                image.rgba.size() == size_t(image.width) * size_t(image.height) * 4;
+    const Uint32 format = UploadFormat();
+    const bool converted = format != SDL_PIXELFORMAT_RGBA32;
+    up.texture = sane ? SDL_CreateTexture(sdl_, format,
+                                          converted ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                          image.width, image.height)
+                      : nullptr;
+    if (up.texture && !converted) SDL_UpdateTexture(up.texture, nullptr, image.rgba.data(), image.width * 4);
+    if (up.texture && converted) Convert(image, up.texture, format);
+    up.opaque = sane && IsOpaque(image);
+}
+
+void Renderer::LoadFilesAhead(const Scene& scene) {
+    // Without threads a deferred job would wait for a taker that never asks it.
+    if (Sprites::DecodeLaunch() != std::launch::async) return;
+    using Pixels = std::promise<std::optional<ImageData>>;
+    std::vector<std::pair<std::string, Pixels>> files;
+    for (const Graphic* graphic : Canvas::GraphicsInDrawOrder(scene)) {
+        if (graphic->kind() != Graphic::Kind::Image) continue;
+        const Sprite* sprite = static_cast<const Image*>(graphic)->sprite.value().get();
+        Texture* texture = sprite ? sprite->texture.get() : nullptr;
+        if (!texture || texture->path().empty() || texture->image() || texture->HasPending()) continue;
+        auto up = std::static_pointer_cast<Uploaded>(texture->rendererHandle);
+        if (up && up->owner == id_) continue;
+        Pixels pixels;
+        texture->SetPending(pixels.get_future(), /*fileCopy=*/true);
+        files.emplace_back(texture->path(), std::move(pixels));
+    }
+    // A few threads, each with its share: one per small file costs more to start than to decode.
+    constexpr size_t kThreads = 4;
+    const size_t jobs = std::min(kThreads, files.size());
+    for (size_t j = 0; j < jobs; ++j) {
+        std::vector<std::pair<std::string, Pixels>> share;
+        for (size_t i = j; i < files.size(); i += jobs) share.push_back(std::move(files[i]));
+        fileLoaders_.emplace_back([share = std::move(share)]() mutable {
+            for (auto& [path, pixels] : share) {
+                // A file that fails is loaded (and its failure logged) the usual way.
+                std::string error;
+                auto bytes = Resources::ReadFile(path);
+                pixels.set_value(bytes ? Images::TryDecode(*bytes, error) : std::nullopt);
+            }
+        });
+    }
+}
+
 SDL_Texture* Renderer::LoadFile(const std::string& path) const {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return nullptr;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -136,6 +137,11 @@ private:
 
     FrameStamp StampNow(const Scene& scene) const;
     void BuildWhole(const Scene& scene, const FrameStamp& stamp);
+    // Before the first frame: starts decoding, on worker threads, the files
+    // of the pictures the scene shows that are not loaded yet (its icons and
+    // panels), as each texture's pending pixels, which the frame then takes
+    // in place of reading the files one after another.
+    void LoadFilesAhead(const Scene& scene);
     void BuildChangedLabels();
     void CheckKept(const Scene& scene, const FrameStamp& stamp);
     void EndBackdrop();
@@ -152,6 +158,7 @@ private:
                  bool opaque = false);
     std::shared_ptr<Uploaded> Resolve(Texture& texture);
     std::shared_ptr<Uploaded> Upload(Texture& texture);
+    void UploadPixels(const ImageData& image, Uploaded& up) const;
     Uint32 UploadFormat() const;
     SDL_Texture* LoadFile(const std::string& path) const;
     static void Convert(const ImageData& image, SDL_Texture* texture, Uint32 format);
@@ -163,6 +170,7 @@ private:
     std::shared_ptr<bool> alive_;
     std::vector<std::weak_ptr<Uploaded>> uploads_;
     size_t uploadsAtPrune_ = 0;
+    std::vector<std::thread> fileLoaders_;  // LoadFilesAhead's, joined on destruction
     std::unique_ptr<TextCache> text_;
     DrawList list_;
     // Group alpha by node, good while no fader's alpha and nothing in the

@@ -66,6 +66,11 @@ public:
     // whatever size the file claims.
     static std::optional<glm::ivec2> ImageSize(const std::string& path);
 
+    // How prepared pixels are made: on a worker thread (SpritesLaunch.cpp),
+    // or, where a page has no threads to start (SpritesLaunchWeb.cpp),
+    // deferred until the renderer takes them.
+    static std::launch DecodeLaunch();
+
     // Forgets textures nobody else holds any more.
     static void ReleaseUnused();
     // Forgets every texture (sprites already handed out keep theirs).
@@ -76,10 +81,6 @@ public:
     static constexpr const char* kBadCellLine = "Sprites: asked for a cell outside the atlas";
 
 private:
-    // How prepared pixels are made: on a worker thread (SpritesLaunch.cpp),
-    // or, where a page has no threads to start (SpritesLaunchWeb.cpp),
-    // deferred until the renderer takes them.
-    static std::launch DecodeLaunch();
     static std::map<std::string, std::shared_ptr<Texture>>& Cache();
     // The cell size each atlas was last asked to be prepared at, by path.
     static std::map<std::string, glm::ivec2>& Prepared();

@@ -27,6 +27,7 @@ bool Texture::TakePending(bool wait) {
     pending_ = {};
     if (!pixels) return false;
     image_ = std::move(*pixels);
+    imageIsFileCopy_ = pendingIsFileCopy_;
     ++version_;
     ++changes_;
     return true;

@@ -29,8 +29,12 @@ public:
     // Pixels being made elsewhere (decoded and scaled on a worker thread);
     // they replace the present ones once taken. Returns the pixels pending
     // before, if any (a job still running, which its owner may wait for).
-    std::future<std::optional<ImageData>> SetPending(std::future<std::optional<ImageData>> pixels) {
+    // fileCopy: they are the file's own pixels, read ahead of the renderer
+    // (not prepared at another size), which ForgetFileCopy drops once uploaded.
+    std::future<std::optional<ImageData>> SetPending(std::future<std::optional<ImageData>> pixels,
+                                                     bool fileCopy = false) {
         std::swap(pending_, pixels);
+        pendingIsFileCopy_ = fileCopy;
         ++changes_;
         return pixels;
     }
@@ -39,6 +43,12 @@ public:
     // are; true when the pixels changed. Pixels that could not be made are
     // dropped, leaving the texture as it was.
     bool TakePending(bool wait);
+    // Drops pixels taken as a file copy (see SetPending), once the renderer
+    // holds them: read from the file again should it need them again.
+    void ForgetFileCopy() {
+        if (imageIsFileCopy_) image_.reset();
+        imageIsFileCopy_ = false;
+    }
     // Bumped whenever the pixels change, so the renderer re-uploads.
     int version() const { return version_; }
     // Changes whenever any texture's pixels change or are set to change.
@@ -54,6 +64,7 @@ private:
     std::future<std::optional<ImageData>> pending_;
     int width_ = 0, height_ = 0;
     int version_ = 0;
+    bool pendingIsFileCopy_ = false, imageIsFileCopy_ = false;
     static inline uint64_t changes_ = 0;
 };
 

@@ -695,6 +695,35 @@ TEST_F(RendererTest, AnUnreadableTextureIsLoggedOnceAndDrawsNothing) {
     EXPECT_COLOUR(img, 370, 480, kRed);
 }
 
+// The first frame decodes the files it shows on worker threads. They draw
+// exactly as a file loaded later, and the texture keeps no copy of them.
+TEST_F(RendererTest, FilesDecodedAheadForTheFirstFrameDrawAsFilesLoadedLater) {
+    fs::path folder = fs::temp_directory_path() / ("klondike-ahead-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    auto painted = Painted(40, 30, [](int x, int y) { return RGB{x * 6, y * 8, (x + y) % 2 ? 250 : 20}; });
+    auto png = Images::EncodePng(*painted->image());
+    ASSERT_TRUE(png);
+    const std::string file = (folder / "icon.png").string();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), png->size());
+
+    auto ahead = Texture::FromFile(file, 40, 30);
+    AddImage(root, "Ahead", {-100, 0}, {80, 60})->SetSprite(Sprite::Whole(ahead));
+    ImageData first = Render();
+    EXPECT_EQ(ahead->image(), nullptr);
+    auto later = Texture::FromFile(file, 40, 30);
+    AddImage(root, "Later", {100, 0}, {80, 60})->SetSprite(Sprite::Whole(later));
+    ImageData second = Render();
+    EXPECT_EQ(Log::Count(Renderer::kTextureFailedLine), 0);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const RGB a = At(second, 150.0f + x, 465.0f + y), b = At(second, 350.0f + x, 465.0f + y);
+            ASSERT_EQ(a, b) << "at " << x << "," << y;
+            ASSERT_EQ(a, At(first, 150.0f + x, 465.0f + y));
+        }
+    EXPECT_NE(At(second, 150, 465), At(second, 189, 494));  // the picture, not a plain fill
+    fs::remove_all(folder);
+}
+
 TEST_F(RendererTest, ATextureDrawsInTwoRenderersAndOutlivesThem) {
     auto sprite = Solid(kRed);
     AddImage(root, "Card", {0, 0}, {100, 100})->SetSprite(sprite);
