@@ -187,10 +187,9 @@ void Game::ReadPrefs() {
     engine::Prefs::SetCurrent(prefs_.get());
 }
 
+// The caller has read the preferences from the file, as a new run would.
 void Game::StartRun() {
     ResetRunStatics();
-    // The preferences are read from the file as a new run would.
-    ReadPrefs();
 
     scene_ = std::make_unique<engine::Scene>();
     loop_ = std::make_unique<engine::FrameLoop>(*scene_, *clock_);
@@ -269,6 +268,7 @@ void Game::EndRun() {
 
 void Game::Restart() {
     EndRun();
+    ReadPrefs();
     StartRun();
 }
 
@@ -278,6 +278,7 @@ void Game::HandOverToTable() {
     // The files the loader fetched are read with the rest; the run starts as a fresh one.
     assets_ = GameSceneAssets::Load(assetFolder_);
     EndRun();
+    ReadPrefs();
     StartRun();
     stepClock_ = false;
 }

@@ -440,7 +440,7 @@ std::shared_ptr<Renderer::Uploaded> Renderer::Upload(Texture& texture) {
     return up;
 }
 
-// A picture file as a texture in the upload format, as art made in memory is.
+// Pixels in memory as a texture in the upload format.
 void Renderer::UploadPixels(const ImageData& image, Uploaded& up) const {
     bool sane = image.width > 0 && image.height > 0 &&
                 image.rgba.size() == size_t(image.width) * size_t(image.height) * 4;
@@ -488,6 +488,7 @@ void Renderer::LoadFilesAhead(const Scene& scene) {
     }
 }
 
+// A picture file as a texture in the upload format, as art made in memory is.
 SDL_Texture* Renderer::LoadFile(const std::string& path) const {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return nullptr;
